@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/base/Ref.h"
+#include "framework/graphics/Picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+// A movie file opened for frame-accurate reading. Each instance owns its own demuxer and decoder,
+// so two instances on one file move independently. Times are seconds from the first frame.
+class EditableMovie {
+public:
+    // A finished movie, or nil when the file holds no readable video (or is refused).
+    static Ref<EditableMovie> Open(const std::string& path);
+
+    ~EditableMovie();
+    EditableMovie(const EditableMovie&) = delete;
+    EditableMovie& operator=(const EditableMovie&) = delete;
+
+    double Duration() const noexcept;
+    // The start time of the current frame.
+    double Position() const noexcept;
+    // Moves to the frame displayed at that time: the last frame whose start time is at or before
+    // it; below 0 the first frame, past the end the last frame.
+    void SetPosition(double seconds);
+    // The current frame as a new picture of MovieWidth x MovieHeight (display size).
+    Ref<fw::Picture> Picture();
+    std::int32_t MovieWidth() const noexcept;
+    std::int32_t MovieHeight() const noexcept;
+
+    double SelStart() const noexcept { return mSelStart; }
+    void SetSelStart(double v) noexcept { mSelStart = v; }
+    double SelLength() const noexcept { return mSelLength; }
+    void SetSelLength(double v) noexcept { mSelLength = v; }
+
+    class Impl;
+
+private:
+    explicit EditableMovie(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> mImpl;
+    double mSelStart = 0.0;
+    double mSelLength = 0.0;
+};
+
+}  // namespace fw

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw::system {
+
+// What reaches outside the process. The program uses the real services; tests install the
+// scripted ones. The interface speaks paths and addresses only, so it needs no Qt.
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+
+    // The modal open-file dialog; nothing when the user cancels. filter "" offers every file.
+    virtual std::optional<std::string> ChooseOpenFile(const std::string& filter) = 0;
+    // The modal folder chooser; nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFolder() = 0;
+    // Opens a file in its default application (never through a shell); false when it could not.
+    virtual bool Launch(const std::string& path, bool activate) = 0;
+    // Opens a web address in the default browser; false when it could not.
+    virtual bool ShowURL(const std::string& url) = 0;
+    // The system version query: true and the value on success, false where there is none.
+    virtual bool Gestalt(const std::string& selector, std::int32_t& value) = 0;
+    // The path of the running executable.
+    virtual std::string ExecutablePath() = 0;
+};
+
+// The services in use (the real ones unless a test installed others).
+SystemServices& Services();
+// Installs other services; returns the ones they replace.
+std::unique_ptr<SystemServices> InstallServices(std::unique_ptr<SystemServices> services);
+
+}  // namespace fw::system
+
+namespace fw {
+
+// The system calls the program makes by these names.
+inline bool ShowURL(const std::string& url) { return system::Services().ShowURL(url); }
+inline bool Gestalt(const std::string& selector, std::int32_t& value) {
+    return system::Services().Gestalt(selector, value);
+}
+
+}  // namespace fw

@@ -54,7 +54,8 @@ public:
     void SetDrawObserver(std::function<void()> observer) { mObserver = std::move(observer); }
 
 private:
-    Picture& Target() const;
+    // The picture drawn on, kept alive for the length of one operation.
+    std::shared_ptr<Picture> Target() const;
     void Drawn() const;
 
     std::weak_ptr<Picture> mTarget;

@@ -1,9 +1,11 @@
 #include "Graphics.h"
 
+#include "Font.h"
 #include "Picture.h"
 #include "RasterMath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -196,6 +198,39 @@ void CopyPicture(Picture& target, const SourcePixels& src, std::int64_t x, std::
     }
 }
 
+// The lines of a text: broken at line feeds and, with a wrap width, between words before a
+// word that would pass it (a word wider than the width keeps a line of its own).
+std::vector<std::string> Lines(Font& font, const std::string& text, double size, std::int32_t wrapWidth) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (wrapWidth <= 0) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            std::size_t wordStart = 0;
+            while (wordStart <= paragraph.size()) {
+                std::size_t wordEnd = paragraph.find(' ', wordStart);
+                if (wordEnd == std::string::npos) wordEnd = paragraph.size();
+                const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
+                std::string longer = line.empty() ? word : line + ' ' + word;
+                if (!line.empty() && font.Width(longer, size) > wrapWidth) {
+                    lines.push_back(line);
+                    longer = word;
+                }
+                line = std::move(longer);
+                wordStart = wordEnd + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 Graphics::Graphics(std::weak_ptr<Picture> target) : mTarget(std::move(target)) {}
@@ -264,5 +299,20 @@ void Graphics::DrawPicture(const Ref<Picture>& pic, std::int32_t x, std::int32_t
     }
     Drawn();
 }
+
+void Graphics::DrawString(const std::string& text, std::int32_t x, std::int32_t baselineY, std::int32_t wrapWidth,
+                          bool /*condense*/) {
+    auto target = Target();
+    Font& font = Font::Default();
+    const std::vector<std::string> lines = Lines(font, text, mTextSize, wrapWidth);
+    const double lineHeight = lines.size() > 1 ? font.LineHeight(mTextSize) : 0.0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto baseline = std::int64_t{baselineY} + std::llround(static_cast<double>(i) * lineHeight);
+        font.Draw(*target, lines[i], mTextSize, x, baseline, mForeColor);
+    }
+    Drawn();
+}
+
+double Graphics::StringWidth(const std::string& text) const { return Font::Default().Width(text, mTextSize); }
 
 }  // namespace fw

@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 .PHONY: run test build configure deps clean bench fuzz
 
 run: build
-	@if [ -x $(BUILD)/bin/strobelle ]; then ./$(BUILD)/bin/strobelle; else echo "make run: the program has no entry point yet"; fi
+	./$(BUILD)/bin/strobelle
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,63 @@
+#include "app/windows/Window1.h"
+
+#include "app/MenuBar1.h"
+
+namespace strobelle {
+
+namespace {
+
+const fw::PropertyList& WindowList() {
+    static const fw::PropertyList list = {
+        {"Placement", 2},
+        {"Width", 440}, {"Height", 615},
+        {"MinWidth", 64}, {"MinHeight", 64},
+        {"MaxWidth", 32000}, {"MaxHeight", 32000},
+        {"Frame", 0},
+        {"Composite", false},
+        {"HasBackColor", true}, {"BackColor", fw::PropColor{0x333333}},
+        {"Title", "Strobelle 1.0"},
+        {"Visible", true},
+        {"FullScreen", false},
+        {"MenuBarVisible", true},
+        {"CloseButton", true},
+        {"Resizeable", false},
+        {"LiveResize", true},
+        {"MaximizeButton", true}, {"MinimizeButton", true},
+        {"MacProcID", 0},
+    };
+    return list;
+}
+
+}  // namespace
+
+Window1::Window1() : fw::Window(kClassName) {}
+
+void Window1::Layout() {
+    SetMenuBar(MenuBar1());
+    fw::_SetProperties(*this, WindowList());
+}
+
+fw::Ref<fw::MenuItem> Window1::HelpMenu() const { return MenuItemNamed("HelpMenu"); }
+fw::Ref<fw::AppleMenuItem> Window1::AppleAboutApplication() const {
+    return MenuItemNamed<fw::AppleMenuItem>("AppleAboutApplication");
+}
+fw::Ref<fw::MenuItem> Window1::HelpApplicationHelp() const { return MenuItemNamed("HelpApplicationHelp"); }
+fw::Ref<fw::MenuItem> Window1::EditMenu() const { return MenuItemNamed("EditMenu"); }
+fw::Ref<fw::MenuItem> Window1::EditSelectAll() const { return MenuItemNamed("EditSelectAll"); }
+fw::Ref<fw::MenuItem> Window1::UntitledMenu0() const { return MenuItemNamed("UntitledMenu0"); }
+fw::Ref<fw::MenuItem> Window1::EditClear() const { return MenuItemNamed("EditClear"); }
+fw::Ref<fw::MenuItem> Window1::EditPaste() const { return MenuItemNamed("EditPaste"); }
+fw::Ref<fw::MenuItem> Window1::EditCopy() const { return MenuItemNamed("EditCopy"); }
+fw::Ref<fw::MenuItem> Window1::EditCut() const { return MenuItemNamed("EditCut"); }
+fw::Ref<fw::MenuItem> Window1::UntitledMenu1() const { return MenuItemNamed("UntitledMenu1"); }
+fw::Ref<fw::MenuItem> Window1::EditUndo() const { return MenuItemNamed("EditUndo"); }
+fw::Ref<fw::MenuItem> Window1::FileMenu() const { return MenuItemNamed("FileMenu"); }
+fw::Ref<fw::QuitMenuItem> Window1::FileQuit() const { return MenuItemNamed<fw::QuitMenuItem>("FileQuit"); }
+fw::Ref<fw::MenuItem> Window1::FileSave() const { return MenuItemNamed("FileSave"); }
+fw::Ref<fw::MenuItem> Window1::FileOpen() const { return MenuItemNamed("FileOpen"); }
+
+Window1Ref Window1() {
+    return fw::ImplicitWindow<class Window1>(Window1::kClassName);
+}
+
+}  // namespace strobelle

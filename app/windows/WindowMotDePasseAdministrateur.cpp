@@ -1,0 +1,219 @@
+#include "app/windows/WindowMotDePasseAdministrateur.h"
+
+#include "app/NamedPictures.h"
+#include "app/ProductInfo.h"
+#include "app/windows/IntroductoryNotice.h"
+#include "app/windows/Window1.h"
+
+#include "framework/system/SystemServices.h"
+#include "framework/ui/Application.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace strobelle {
+
+namespace {
+
+// No control of this window belongs to a control array.
+constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
+
+const fw::PropertyList& WindowList() {
+    static const fw::PropertyList list = {
+        {"Placement", 2},
+        {"Width", 621}, {"Height", 400},
+        {"MinWidth", 64}, {"MinHeight", 64},
+        {"MaxWidth", 32000}, {"MaxHeight", 32000},
+        {"Frame", 2},
+        {"Composite", true},
+        {"HasBackColor", true}, {"BackColor", fw::PropColor{0x202020}},
+        {"Title", "QuorrelDastine"},
+        {"Visible", true},
+        {"FullScreen", false},
+        {"MenuBarVisible", true},
+        {"CloseButton", true},
+        {"Resizeable", false},
+        {"LiveResize", true},
+        {"MaximizeButton", false},
+        {"MinimizeButton", true},
+        {"MacProcID", 0},
+    };
+    return list;
+}
+
+const fw::PropertyList& StaticText1List() {
+    static const fw::PropertyList list = {
+        {"Name", "StaticText1"}, {"Index", kNoIndex},
+        {"Left", 20}, {"Top", 366}, {"Width", 470}, {"Height", 20},
+        {"LockLeft", true}, {"LockTop", false}, {"LockRight", true}, {"LockBottom", true},
+        {"TabPanelIndex", 0}, {"TabIndex", 0},
+        {"Text", CreditLine()},
+        {"TextAlign", 1},
+        {"TextColor", fw::PropColor{0xFFFFFF}},
+        {"Multiline", false},
+        {"Enabled", true}, {"Visible", true},
+        {"HelpTag", ""},
+        {"AutoDeactivate", true},
+        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
+        {"DataSource", ""}, {"DataField", ""},
+        {"InitialParent", ""},
+    };
+    return list;
+}
+
+const fw::PropertyList& EditFieldMessageIntroList() {
+    static const fw::PropertyList list = {
+        {"Name", "EditFieldMessageIntro"}, {"Index", kNoIndex},
+        {"Left", 20}, {"Top", 20}, {"Width", 574}, {"Height", 328},
+        {"LockLeft", true}, {"LockTop", true}, {"LockRight", true}, {"LockBottom", true},
+        {"TabPanelIndex", 0}, {"TabIndex", 1}, {"TabStop", true},
+        {"Border", true},
+        {"Multiline", true},
+        {"ScrollbarHorizontal", false}, {"ScrollbarVertical", true},
+        {"Styled", false},
+        {"UseFocusRing", true},
+        {"TextColor", fw::PropColor{0x000000}}, {"BackColor", fw::PropColor{0xFFFFFF}},
+        {"Enabled", true},
+        {"Format", ""},
+        {"Visible", true},
+        {"HelpTag", ""},
+        {"AutoDeactivate", true},
+        {"HideSelection", true},
+        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
+        {"Text", ""},
+        {"Mask", ""},
+        {"ReadOnly", false},
+        {"LimitText", 0},
+        {"AcceptTabs", false},
+        {"Alignment", 0},
+        {"DataSource", ""}, {"DataField", ""},
+        {"InitialParent", ""},
+    };
+    return list;
+}
+
+// The three picture buttons differ only in name, left edge and tab index; they sit on one row
+// at the window's lower right, locked to its left and bottom edges.
+fw::PropertyList PictureButtonList(const char* name, std::int32_t left, std::int32_t tabIndex) {
+    return {
+        {"DoubleBuffer", false},
+        {"TabStop", true}, {"TabIndex", tabIndex},
+        {"Name", name}, {"Index", kNoIndex},
+        {"Left", left}, {"Top", 361}, {"Width", 32}, {"Height", 32},
+        {"LockLeft", true}, {"LockTop", false}, {"LockRight", false}, {"LockBottom", true},
+        {"TabPanelIndex", 0},
+        {"Visible", true},
+        {"HelpTag", ""},
+        {"AutoDeactivate", true},
+        {"Enabled", true},
+        {"UseFocusRing", true},
+        {"AcceptFocus", false}, {"AcceptTabs", false},
+        {"EraseBackground", true},
+        {"InitialParent", ""},
+    };
+}
+
+}  // namespace
+
+WindowMotDePasseAdministrateur::WindowMotDePasseAdministrateur() : fw::Window(kClassName) {}
+
+void WindowMotDePasseAdministrateur::Layout() {
+    fw::_SetProperties(*this, WindowList());
+}
+
+void WindowMotDePasseAdministrateur::CreateControls() {
+    _CreateControls0();
+}
+
+void WindowMotDePasseAdministrateur::_CreateControls0() {
+    _AddControl("StaticText1", fw::New<fw::StaticText>());
+    StaticText1()->SetTextUnit(0);
+    fw::_SetProperties(*StaticText1(), StaticText1List());
+
+    _AddControl("EditFieldMessageIntro", fw::New<fw::TextArea>());
+    EditFieldMessageIntro()->SetTextUnit(0);
+    fw::_SetProperties(*EditFieldMessageIntro(), EditFieldMessageIntroList());
+    fw::_InstallInstanceEventHandler(*EditFieldMessageIntro(), "Open", *this,
+                                     &WindowMotDePasseAdministrateur::EditFieldMessageIntro_Open);
+
+    // From right to left, 31 pixels apart: OK, Cancel, web.
+    AddPictureButton("CanvasCadreSelectionOK", 564, 0,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionOK_Open_Individuel,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionOK_MouseDown_Individuel);
+    AddPictureButton("CanvasCadreSelectionCancel", 533, 0,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel_Open_Individuel,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel_MouseDown_Individuel);
+    AddPictureButton("CanvasCadreSelectionCancel1", 502, 5,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel1_Open_Individuel,
+                     &WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel1_MouseDown_Individuel);
+}
+
+void WindowMotDePasseAdministrateur::AddPictureButton(
+    const char* name, std::int32_t left, std::int32_t tabIndex,
+    void (WindowMotDePasseAdministrateur::*onOpen)(ClassBouton&),
+    void (WindowMotDePasseAdministrateur::*onMouseDown)(ClassBouton&)) {
+    _AddControl(name, fw::New<ClassBouton>());
+    fw::_SetProperties(*fw::RuntimeWindowControlByName<ClassBouton>(*this, name),
+                       PictureButtonList(name, left, tabIndex));
+    fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<ClassBouton>(*this, name), "Open_Individuel",
+                                     *this, onOpen);
+    fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<ClassBouton>(*this, name),
+                                     "MouseDown_Individuel", *this, onMouseDown);
+}
+
+void WindowMotDePasseAdministrateur::EditFieldMessageIntro_Open(fw::TextArea& Me) {
+    Me.SetText(IntroductoryNotice());
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionOK_Open_Individuel(ClassBouton& Me) {
+    Me.ImageFond = BoutonOK();
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionOK_MouseDown_Individuel(ClassBouton&) {
+    Close();
+    Window1()->Show();
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel_Open_Individuel(ClassBouton& Me) {
+    Me.ImageFond = BoutonCancel();
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel_MouseDown_Individuel(ClassBouton&) {
+    fw::Quit(0);
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel1_Open_Individuel(ClassBouton& Me) {
+    Me.ImageFond = BoutonWeb();
+}
+
+void WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel1_MouseDown_Individuel(ClassBouton&) {
+    fw::ShowURL(kProductWebPage);
+}
+
+fw::Ref<fw::StaticText> WindowMotDePasseAdministrateur::StaticText1() const {
+    return fw::RuntimeWindowControlByName<fw::StaticText>(*this, "StaticText1");
+}
+
+fw::Ref<fw::TextArea> WindowMotDePasseAdministrateur::EditFieldMessageIntro() const {
+    return fw::RuntimeWindowControlByName<fw::TextArea>(*this, "EditFieldMessageIntro");
+}
+
+fw::Ref<ClassBouton> WindowMotDePasseAdministrateur::CanvasCadreSelectionOK() const {
+    return fw::RuntimeWindowControlByName<ClassBouton>(*this, "CanvasCadreSelectionOK");
+}
+
+fw::Ref<ClassBouton> WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel() const {
+    return fw::RuntimeWindowControlByName<ClassBouton>(*this, "CanvasCadreSelectionCancel");
+}
+
+fw::Ref<ClassBouton> WindowMotDePasseAdministrateur::CanvasCadreSelectionCancel1() const {
+    return fw::RuntimeWindowControlByName<ClassBouton>(*this, "CanvasCadreSelectionCancel1");
+}
+
+WindowMotDePasseAdministrateurRef WindowMotDePasseAdministrateur() {
+    return fw::ImplicitWindow<class WindowMotDePasseAdministrateur>(
+        WindowMotDePasseAdministrateur::kClassName);
+}
+
+}  // namespace strobelle

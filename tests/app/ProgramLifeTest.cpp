@@ -1,0 +1,123 @@
+#include "app/App.h"
+#include "app/Globals.h"
+#include "app/MenuBar1.h"
+#include "app/Startup.h"
+#include "app/windows/Window1.h"
+#include "app/windows/WindowMotDePasseAdministrateur.h"
+
+#include "AppTestSupport.h"
+
+#include "framework/ui/Application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test's own Qt application outlives each run of the program, so that the program can run
+// more than once in this process.
+QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "test_app_life";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+int RunTheProgram() {
+    static char name[] = "strobelle";
+    static char* argv[] = {name, nullptr};
+    return strobelle::RunProgram(1, argv);
+}
+
+// Runs first: no named picture has been loaded yet in this process.
+TEST(ProgramLife, withoutItsPicturesTheStartupFailureIsReportedAndTheProgramStops) {
+    TestApplication();
+    const fs::path root = fs::temp_directory_path() / ("strobelle-life-" + std::to_string(::getpid()));
+    fs::create_directories(root / "bin");
+    fw::system::ScopedScriptedServices services;
+    services->executablePath = (root / "bin" / "strobelle").string();
+
+    const int status = RunTheProgram();
+
+    EXPECT_EQ(status, 1) << "the start-up window's buttons have no faces: an unhandled exception";
+    EXPECT_TRUE(strobelle::MenuBar1Instance().IsNil());
+    EXPECT_EQ(strobelle::Globals::Version, "");
+    fs::remove_all(root);
+}
+
+TEST(ProgramLife, cancelOnTheStartupWindowEndsWithStatusZeroAfterReleasingTheGlobals) {
+    TestApplication();
+    strobelle::test::ScriptedServicesWithResources services;
+    std::weak_ptr<class strobelle::MenuBar1> bar;
+    bool checked = false;
+    bool openAfterCancel = false;
+
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        EXPECT_EQ(strobelle::Globals::Version, "1.0");
+        const strobelle::AppRef app = strobelle::App();
+        ASSERT_FALSE(app.IsNil());
+        bar = strobelle::MenuBar1Instance().Shared();
+        EXPECT_FALSE(bar.expired());
+        EXPECT_TRUE(app->MenuBar() == strobelle::MenuBar1Instance());
+        EXPECT_NE(app->MenuHandler("AppleAboutApplication"), nullptr);
+
+        const auto window = fw::RefCast<class strobelle::WindowMotDePasseAdministrateur>(
+            fw::_GetImplicitWindow(strobelle::WindowMotDePasseAdministrateur::kClassName));
+        ASSERT_FALSE(window.IsNil());
+        strobelle::test::Click(window->CanvasCadreSelectionCancel()->Widget());
+        openAfterCancel = window->IsOpen();
+    });
+    // Should Cancel not end the loop, this does, with a status the test refuses.
+    QTimer::singleShot(10000, [] { fw::Quit(99); });
+
+    const int status = RunTheProgram();
+
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(openAfterCancel) << "Cancel quits without closing the window first";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(strobelle::MenuBar1Instance().IsNil());
+    EXPECT_TRUE(bar.expired()) << "nothing holds the menu bar after the stop";
+    EXPECT_EQ(strobelle::Globals::Version, "");
+}
+
+// Runs last: a timer left pending by a failure here would fire in no later run.
+TEST(ProgramLife, okClosesTheStartupWindowAndTheProgramRunsOnWithTheMainWindow) {
+    TestApplication();
+    strobelle::test::ScriptedServicesWithResources services;
+    bool stillRunning = false;
+    bool mainWindowOpen = false;
+
+    QTimer::singleShot(0, [] {
+        const auto window = fw::RefCast<class strobelle::WindowMotDePasseAdministrateur>(
+            fw::_GetImplicitWindow(strobelle::WindowMotDePasseAdministrateur::kClassName));
+        ASSERT_FALSE(window.IsNil());
+        strobelle::test::Click(window->CanvasCadreSelectionOK()->Widget());
+    });
+    // Fires only while the event loop still turns after OK's close-then-show.
+    QTimer::singleShot(200, [&] {
+        stillRunning = true;
+        mainWindowOpen = !fw::_GetImplicitWindow(strobelle::Window1::kClassName).IsNil();
+        fw::Quit(0);
+    });
+    QTimer::singleShot(10000, [] { fw::Quit(99); });
+
+    const int status = RunTheProgram();
+
+    EXPECT_TRUE(stillRunning) << "closing the start-up window by OK must not end the program";
+    EXPECT_TRUE(mainWindowOpen);
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include "framework/base/Color.h"
 #include "framework/base/Ref.h"
-#include "PixelBuffer.h"
+#include "framework/graphics/PixelBuffer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,30 +1,25 @@
 #include "app/windows/Window1.h"
 
 #include "app/MenuBar1.h"
+#include "app/windows/WindowDesign.h"
 
 namespace strobelle {
 
 namespace {
 
-const fw::PropertyList& WindowList() {
-    static const fw::PropertyList list = {
-        {"Placement", 2},
-        {"Width", 440}, {"Height", 615},
-        {"MinWidth", 64}, {"MinHeight", 64},
-        {"MaxWidth", 32000}, {"MaxHeight", 32000},
-        {"Frame", 0},
-        {"Composite", false},
-        {"HasBackColor", true}, {"BackColor", fw::PropColor{0x333333}},
-        {"Title", "Strobelle 1.0"},
-        {"Visible", true},
-        {"FullScreen", false},
-        {"MenuBarVisible", true},
-        {"CloseButton", true},
-        {"Resizeable", false},
-        {"LiveResize", true},
-        {"MaximizeButton", true}, {"MinimizeButton", true},
-        {"MacProcID", 0},
-    };
+const fw::PropertyList& OwnList() {
+    static const fw::PropertyList list = strobelle::WindowList({
+        .placement = 2,
+        .width = 440,
+        .height = 615,
+        .frame = 0,
+        .composite = false,
+        .backColor = 0x333333,
+        .title = "Strobelle 1.0",
+        .liveResize = true,
+        .maximizeButton = true,
+        .minimizeButton = true,
+    });
     return list;
 }
 
@@ -34,7 +29,7 @@ Window1::Window1() : fw::Window(kClassName) {}
 
 void Window1::Layout() {
     SetMenuBar(MenuBar1());
-    fw::_SetProperties(*this, WindowList());
+    fw::_SetProperties(*this, OwnList());
 }
 
 fw::Ref<fw::MenuItem> Window1::HelpMenu() const { return MenuItemNamed("HelpMenu"); }

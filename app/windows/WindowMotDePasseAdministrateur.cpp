@@ -4,6 +4,7 @@
 #include "app/ProductInfo.h"
 #include "app/windows/IntroductoryNotice.h"
 #include "app/windows/Window1.h"
+#include "app/windows/WindowDesign.h"
 
 #include "framework/system/SystemServices.h"
 #include "framework/ui/Application.h"
@@ -19,26 +20,17 @@ namespace {
 // No control of this window belongs to a control array.
 constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
 
-const fw::PropertyList& WindowList() {
-    static const fw::PropertyList list = {
-        {"Placement", 2},
-        {"Width", 621}, {"Height", 400},
-        {"MinWidth", 64}, {"MinHeight", 64},
-        {"MaxWidth", 32000}, {"MaxHeight", 32000},
-        {"Frame", 2},
-        {"Composite", true},
-        {"HasBackColor", true}, {"BackColor", fw::PropColor{0x202020}},
-        {"Title", "QuorrelDastine"},
-        {"Visible", true},
-        {"FullScreen", false},
-        {"MenuBarVisible", true},
-        {"CloseButton", true},
-        {"Resizeable", false},
-        {"LiveResize", true},
-        {"MaximizeButton", false},
-        {"MinimizeButton", true},
-        {"MacProcID", 0},
-    };
+const fw::PropertyList& OwnList() {
+    static const fw::PropertyList list = strobelle::WindowList({
+        .placement = 2,
+        .width = 621,
+        .height = 400,
+        .frame = 2,
+        .composite = true,
+        .backColor = 0x202020,
+        .title = "QuorrelDastine",
+        .liveResize = true,
+    });
     return list;
 }
 
@@ -119,7 +111,7 @@ fw::PropertyList PictureButtonList(const char* name, std::int32_t left, std::int
 WindowMotDePasseAdministrateur::WindowMotDePasseAdministrateur() : fw::Window(kClassName) {}
 
 void WindowMotDePasseAdministrateur::Layout() {
-    fw::_SetProperties(*this, WindowList());
+    fw::_SetProperties(*this, OwnList());
 }
 
 void WindowMotDePasseAdministrateur::CreateControls() {

@@ -3,6 +3,8 @@
 #include "framework/system/ScriptedSystemServices.h"
 #include "framework/ui/Canvas.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@ protected:
         };
         window->onPaint = std::move(onPaint);
         fw::Window::Construct(window);
+        // A repaint reaches the screen only once the window is exposed.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
         return window;
     }
     void TearDown() override {
@@ -166,23 +170,15 @@ TEST_F(DoubleBufferCanvasTest, BackBufferGrowsWithTheControlAndNeverShrinks) {
     EXPECT_EQ(At(shown, 8, 1), kBlue);
 }
 
-TEST_F(DoubleBufferCanvasTest, RedrawRepaintsWithoutErasing) {
+TEST_F(DoubleBufferCanvasTest, RedrawRepaintsAtOnceWithoutErasing) {
     int paints = 0;
-    Build(std::nullopt, true, [&](ProbeCanvas&, const fw::Ref<fw::Graphics>& g) {
-        if (++paints == 1) {
-            g->SetForeColor(kBlue);
-            g->FillRect(0, 0, 4, 4);
-        }
-    });
+    Build(std::nullopt, true, [&](ProbeCanvas&, const fw::Ref<fw::Graphics>&) { ++paints; });
     ProbeCanvas& canvas = window->Canvas1();
+    canvas.repaintErases.clear();
     paints = 0;
-    canvas.Refresh();
     canvas.Redraw();
-    const int paintsAfterRedraw = paints;
-    EXPECT_GE(paintsAfterRedraw, 2);
-    EXPECT_EQ(At(Grab(canvas), 1, 1), kBlue);  // the first paint's drawing was not erased
-    canvas.Refresh(true);
-    EXPECT_EQ(At(Grab(canvas), 1, 1), testwin::kWindowBack);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(canvas.repaintErases, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -53,12 +53,13 @@ struct GraduationCase {
     const char* what;
     std::int32_t width, divisions, subdivisions;
     std::set<std::int32_t> someMajors;  // spot checks from the worked values
+    std::set<std::int32_t> someMinors;
 };
 
 TEST_F(SliderTest, GraduationsFallOnTheWorkedColumnsAndRows) {
     const GraduationCase cases[] = {
-        {"main window slider", 358, 10, 10, {5, 39, 74, 109, 144, 179, 213, 248, 283, 318, 353}},
-        {"progress bar", 398, 20, 5, {5, 24, 43, 199, 393}},
+        {"main window slider", 358, 10, 10, {5, 39, 74, 109, 144, 179, 213, 248, 283, 318, 353}, {8, 11, 15, 92, 179, 349}},
+        {"progress bar", 398, 20, 5, {5, 24, 43, 199, 393}, {8, 12, 16, 199, 389}},
     };
     for (const GraduationCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +79,7 @@ TEST_F(SliderTest, GraduationsFallOnTheWorkedColumnsAndRows) {
         for (std::int32_t y : {3, 4, 9, 10}) EXPECT_EQ(ColumnsOf(*p, y, kGrad), majors) << "row " << y;
         for (std::int32_t y : {5, 6, 7, 8}) EXPECT_EQ(ColumnsOf(*p, y, kGrad), minors) << "row " << y;
         for (std::int32_t y : {1, 2, 11, 12}) EXPECT_TRUE(ColumnsOf(*p, y, kGrad).empty()) << "row " << y;
-        EXPECT_TRUE(minors.count(8) && minors.count(11) && minors.count(15));
+        for (std::int32_t x : c.someMinors) EXPECT_TRUE(minors.count(x)) << x;
         EXPECT_EQ(*minors.begin(), 5);
         EXPECT_EQ(*minors.rbegin(), c.width - 5);
     }

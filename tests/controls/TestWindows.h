@@ -86,15 +86,20 @@ private:
     Geometry mGeometry;
 };
 
-// A double-buffered canvas that lets the tests see what it decided and the surface the framework
-// passed to its last paint.
+// A double-buffered canvas that lets the tests see what it decided, the surface the framework
+// passed to its last paint and whether the last repaint asked for the background to be erased.
 class ProbeCanvas : public DoubleBufferCanvas {
 public:
     using DoubleBufferCanvas::BackBuffer;
     using DoubleBufferCanvas::DoubleBuffered;
     fw::Ref<fw::Graphics> frameworkSurface;
+    std::vector<bool> repaintErases;
 
 protected:
+    void RepaintNow(bool eraseBackground) override {
+        repaintErases.push_back(eraseBackground);
+        DoubleBufferCanvas::RepaintNow(eraseBackground);
+    }
     void OnPaint(const fw::Ref<fw::Graphics>& g) override {
         frameworkSurface = g;
         DoubleBufferCanvas::OnPaint(g);

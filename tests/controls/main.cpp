@@ -1,10 +1,28 @@
 #include "framework/ui/Application.h"
+#include "framework/ui/Window.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
-// One Qt application for the whole test program, made by the framework.
+namespace {
+
+QtMessageHandler gDefaultHandler = nullptr;
+
+// The offscreen platform warns about every window operation it cannot do; the rest is shown.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (gDefaultHandler != nullptr) gDefaultHandler(type, context, message);
+}
+
+}  // namespace
+
+// One Qt application for the whole test program; the tests close their windows freely.
 int main(int argc, char** argv) {
+    gDefaultHandler = qInstallMessageHandler(QuietHandler);
     ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
     fw::RuntimeInit(argc, argv);
+    fw::SetQuitWhenLastWindowCloses(false);
     return RUN_ALL_TESTS();
 }

@@ -250,19 +250,25 @@ TEST_F(SliderTest, GradientStartsAtTheEndColourAndNeverReachesTheStartColour) {
     EXPECT_EQ(s.Backdrop()->Pixel(0, 1), kBack);
 }
 
-TEST_F(SliderTest, ASliderOfNoWidthDrawsNothingAndDoesNotFail) {
+TEST_F(SliderTest, ASliderOfNoSizeDrawsNothingAndDoesNotFail) {
     Slider& s = Open({}, [](Slider& me) {
         Configure(me, 4);
         me.CanvasDegrade = true;
     });
-    s.SetWidth(0);
-    fw::Ref<fw::Picture> target = fw::NewPicture(20, 14, 32);
-    target->Fill(kUnder);
-    EXPECT_NO_THROW(s.DrawSlider_g(target->Graphics()));
-    EXPECT_EQ(ColumnsOf(*target, 5, kUnder).size(), 20u);
-    s.BarreDeProgression = true;
-    EXPECT_NO_THROW(s.DrawSlider_g(target->Graphics()));
-    EXPECT_EQ(ColumnsOf(*target, 5, kUnder).size(), 20u);
+    for (std::int32_t width : {0, -5}) {
+        s.SetWidth(width);
+        for (bool progress : {false, true}) {
+            s.BarreDeProgression = progress;
+            fw::Ref<fw::Picture> target = fw::NewPicture(20, 14, 32);
+            target->Fill(kUnder);
+            EXPECT_NO_THROW(s.DrawSlider_g(target->Graphics())) << width;
+            EXPECT_EQ(ColumnsOf(*target, 5, kUnder).size(), 20u) << width;
+        }
+    }
+    // A slider 1 pixel high has triangle pictures of no height; it still opens and draws.
+    Slider& flat = Open({20, 30, 100, 1}, [](Slider& me) { Configure(me, 0); });
+    EXPECT_EQ(flat.TriangleNoirSup->Height(), 0);
+    EXPECT_NO_THROW(flat.DrawSlider_g(flat.Graphics()));
 }
 
 TEST_F(SliderTest, TransparentBackgroundMasksOnlyTheMarks) {

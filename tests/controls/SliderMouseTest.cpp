@@ -247,6 +247,9 @@ TEST_F(SliderTest, RealMouseOnTheWidgetDragsInEveryMode) {
         {3, {50, 150, 250}, 60, 400, "Gauche", {353, 150, 250}},
         {4, {-100, 17, -100}, 30, 100, "Milieu", {-100, 100, -100}},
         {5, {300, -100, -100}, 300, 0, "Gauche", {5, -100, -100}},
+        // Outside the modes: nothing is picked (the last pick stays) and nothing moves, but the
+        // drag step still reports.
+        {6, {50, 150, 250}, 100, 200, "Gauche", {50, 150, 250}},
     };
     QWidget* w = s.Widget();
     for (const QtDragCase& c : cases) {

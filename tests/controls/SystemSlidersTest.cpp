@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <functional>
 #include <string>
 
 // The program's four sliders, configured as its windows configure them, grabbed from the screen
@@ -42,6 +43,15 @@ void MainWindowLook(Slider& me, std::int32_t mode, std::int32_t minimum, std::in
     me.Maximum = maximum;
 }
 
+// The main window's middle-cursor sliders: mode 4, one value and its position.
+std::function<void(Slider&)> MiddleCursorLook(std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
+    return [=](Slider& me) {
+        MainWindowLook(me, 4, minimum, maximum);
+        me.ValeurCurseurM = value;
+        me.xCurseurMilieu = fw::ToInt32(me.ConversionValuePosition(me.ValeurCurseurM));
+    };
+}
+
 TEST_F(SliderTest, TheProgramsSlidersLookRight) {
     Slider& stretch = Open({41, 357, 358, 14}, [](Slider& me) {
         MainWindowLook(me, 2, 0, 200);
@@ -69,22 +79,14 @@ TEST_F(SliderTest, TheProgramsSlidersLookRight) {
     EXPECT_EQ(At(shown, 5, 2), kGreen);
     EXPECT_EQ(At(shown, 179, 2), kRed);
 
-    Slider& fps = Open({41, 452, 358, 14}, [](Slider& me) {
-        MainWindowLook(me, 4, 1, 30);
-        me.ValeurCurseurM = 2;
-        me.xCurseurMilieu = fw::ToInt32(me.ConversionValuePosition(me.ValeurCurseurM));
-    });
+    Slider& fps = Open({41, 452, 358, 14}, MiddleCursorLook(1, 30, 2));
     EXPECT_EQ(fps.xCurseurMilieu, 17);
     shown = Grab(fps);
     Save(shown, "frames-per-second-slider");
     EXPECT_EQ(At(shown, 17, 11), kYellow);
     EXPECT_EQ(At(shown, 17, 3), kYellow);
 
-    Slider& perPage = Open({288, 479, 111, 14}, [](Slider& me) {
-        MainWindowLook(me, 4, 1, 50);
-        me.ValeurCurseurM = 15;
-        me.xCurseurMilieu = fw::ToInt32(me.ConversionValuePosition(me.ValeurCurseurM));
-    });
+    Slider& perPage = Open({288, 479, 111, 14}, MiddleCursorLook(1, 50, 15));
     EXPECT_EQ(perPage.xCurseurMilieu, 33);  // int(14 x 101 / 49 + 5)
     shown = Grab(perPage);
     Save(shown, "images-per-page-slider");

@@ -58,7 +58,9 @@ struct GraduationCase {
 
 TEST_F(SliderTest, GraduationsFallOnTheWorkedColumnsAndRows) {
     const GraduationCase cases[] = {
-        {"main window slider", 358, 10, 10, {5, 39, 74, 109, 144, 179, 213, 248, 283, 318, 353}, {8, 11, 15, 92, 179, 349}},
+        {"main window slider", 358, 10, 10,
+         {5, 39, 74, 109, 144, 179, 213, 248, 283, 318, 353},
+         {8, 11, 15, 92, 179, 349}},
         {"progress bar", 398, 20, 5, {5, 24, 43, 199, 393}, {8, 12, 16, 199, 389}},
     };
     for (const GraduationCase& c : cases) {
@@ -286,9 +288,15 @@ TEST_F(SliderTest, TransparentBackgroundMasksOnlyTheMarks) {
         fw::Color expected;
         const char* what;
     } const points[] = {
-        {48, 1, 0x000000, "left triangle"},  {256, 1, 0x000000, "right triangle"}, {52, 8, 0x000000, "cursor line"},
-        {39, 3, 0x000000, "major graduation"}, {8, 6, 0x000000, "minor graduation"}, {30, 0, 0x000000, "frame"},
-        {30, 1, 0xFFFFFF, "background"},      {30, 12, 0xFFFFFF, "background"},     {47, 5, 0xFFFFFF, "beside a triangle"},
+        {48, 1, 0x000000, "left triangle"},
+        {256, 1, 0x000000, "right triangle"},
+        {52, 8, 0x000000, "cursor line"},
+        {39, 3, 0x000000, "major graduation"},
+        {8, 6, 0x000000, "minor graduation"},
+        {30, 0, 0x000000, "frame"},
+        {30, 1, 0xFFFFFF, "background"},
+        {30, 12, 0xFFFFFF, "background"},
+        {47, 5, 0xFFFFFF, "beside a triangle"},
         {152, 12, 0xFFFFFF, "middle cursor, not drawn in mode 2"},
     };
     for (const auto& pt : points) EXPECT_EQ(mask->Pixel(pt.x, pt.y), pt.expected) << pt.what;

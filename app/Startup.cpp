@@ -48,6 +48,8 @@ void RegisterClasses() {
     fw::RegisterClass({"App", "Application"});
     fw::RegisterClass({"MenuBar1", "MenuBar"});
     Globals::Version = "1.0";
+    fw::RegisterClass({"DoubleBufferCanvas", "Canvas"});
+    fw::RegisterClass({"ClassCanvasSliderTroisCurseursH", "DoubleBufferCanvas"});
     fw::RegisterClass({"ClassBouton", "Canvas"});
     fw::RegisterClass({"Window1", "Window"});
     fw::RegisterClass({"WindowMotDePasseAdministrateur", "Window"});

@@ -19,8 +19,9 @@ using strobelle::test::CloseWindowOfClass;
 TEST(Startup, registeringTheClassesSetsTheVersion) {
     strobelle::RegisterClasses();
     EXPECT_EQ(strobelle::Globals::Version, "1.0");
-    for (const char* name : {"Application", "Window", "MenuBar", "Canvas", "App", "MenuBar1", "ClassBouton",
-                             "Window1", "WindowMotDePasseAdministrateur"}) {
+    for (const char* name : {"Application", "Window", "MenuBar", "Canvas", "App", "MenuBar1", "DoubleBufferCanvas",
+                             "ClassCanvasSliderTroisCurseursH", "ClassBouton", "Window1",
+                             "WindowMotDePasseAdministrateur"}) {
         EXPECT_TRUE(fw::IsClassRegistered(name)) << name;
     }
 }

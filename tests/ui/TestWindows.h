@@ -94,3 +94,50 @@ protected:
 };
 
 }  // namespace fwtest
+
+namespace fwtest {
+
+// A window whose controls come from a table of rows: a control made by a factory, then its list.
+class TableWindow : public fw::Window {
+public:
+    struct Row {
+        std::string name;
+        std::function<fw::Ref<fw::Control>()> make;
+        fw::PropertyList list;
+        // Binds the row's handlers once the control is registered and listed.
+        std::function<void(TableWindow&, fw::Control&)> bind;
+    };
+
+    explicit TableWindow(std::vector<Row> rows, std::string className = "TableWindow.TableWindow")
+        : Window(std::move(className)), mRows(std::move(rows)) {}
+
+    fw::PropertyList windowList{{"Width", std::int32_t{300}}, {"Height", std::int32_t{200}},
+                                {"HasBackColor", true},     {"BackColor", fw::PropColor{0xFFFFFF}},
+                                {"Visible", true}};
+
+protected:
+    void Layout() override { fw::_SetProperties(*this, windowList); }
+    void CreateControls() override {
+        for (const Row& row : mRows) {
+            _AddControl(row.name, row.make());
+            fw::_SetProperties(*ControlByName(row.name), row.list);
+            if (row.bind) row.bind(*this, *ControlByName(row.name));
+        }
+    }
+
+private:
+    std::vector<Row> mRows;
+};
+
+// Binds a lambda to an event of a control (the test's stand-in for a window's handler method).
+template <class R, class... A, class F>
+void Bind(fw::Control& control, const std::string& event, F handler) {
+    control.BindEvent<R, A...>(event, std::function<R(A...)>(std::move(handler)));
+}
+
+template <class Kind>
+std::function<fw::Ref<fw::Control>()> Make() {
+    return [] { return fw::Ref<fw::Control>(fw::New<Kind>()); };
+}
+
+}  // namespace fwtest

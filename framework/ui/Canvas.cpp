@@ -22,10 +22,12 @@ public:
 protected:
     Canvas* Owner() const { return static_cast<Canvas*>(LinkedControl()); }
 
+    // The canvas keeps what it shows: a paint of the system shows the picture as it stands, and
+    // the picture is made again (erase, backdrop, Paint) only when it is new or was refreshed.
     void paintEvent(QPaintEvent*) override {
         Canvas* canvas = Owner();
         if (canvas == nullptr) return;
-        if (!canvas->mShowOnly) {
+        if (canvas->NeedsRender()) {
             canvas->mPainting = true;
             RunGuarded([canvas] { canvas->Render(); });
             canvas = Owner();  // the Paint handler may have closed the window
@@ -128,7 +130,13 @@ void Canvas::SetBackdrop(const Ref<Picture>& picture) {
     RepaintNow(true);
 }
 
+bool Canvas::NeedsRender() const {
+    return mNeedsRender || !mPicture || mPicture->Width() != std::max(0, Width()) ||
+           mPicture->Height() != std::max(0, Height());
+}
+
 void Canvas::Render() {
+    mNeedsRender = false;
     EnsurePicture();
     if (mEraseBackground && !mSkipErase) {
         const Ref<fw::Window> window = Window();
@@ -143,14 +151,13 @@ void Canvas::ShowNow() {
     QWidget* widget = Widget();
     // Inside a paint of this canvas the picture is shown when the paint ends.
     if (widget == nullptr || mPainting) return;
-    mShowOnly = true;
     widget->repaint();
-    mShowOnly = false;
 }
 
 void Canvas::RepaintNow(bool eraseBackground) {
     QWidget* widget = Widget();
     if (widget == nullptr || mPainting) return;
+    mNeedsRender = true;
     mSkipErase = !eraseBackground;
     widget->repaint();
     mSkipErase = false;

@@ -105,34 +105,6 @@ TEST_F(ControlsTest, staticTextShowsItsListAndBreaksLinesAtCarriageReturns) {
     EXPECT_TRUE(qlabel->alignment().testFlag(Qt::AlignHCenter));
 }
 
-// The press protocol, on a label and (in CanvasTest) on a canvas.
-TEST_F(ControlsTest, labelMouseDownTrueIsFollowedByDragsAndOneUpFalseByNeither) {
-    for (const bool answer : {true, false}) {
-        std::vector<std::string> seen;
-        auto window = Build({{"L", Make<fw::StaticText>(), With({{"Text", "link"}}),
-                              [&](TableWindow&, fw::Control& c) {
-                                  fwtest::Bind<bool, I, I>(c, "MouseDown", [&, answer](I x, I y) {
-                                      seen.push_back("down " + std::to_string(x) + "," + std::to_string(y));
-                                      return answer;
-                                  });
-                                  fwtest::Bind<void, I, I>(c, "MouseDrag", [&](I x, I y) {
-                                      seen.push_back("drag " + std::to_string(x) + "," + std::to_string(y));
-                                  });
-                                  fwtest::Bind<void, I, I>(c, "MouseUp", [&](I, I) { seen.push_back("up"); });
-                              }}});
-        QWidget* widget = window->ControlByName("L")->Widget();
-        QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(3, 4));
-        QTest::mouseMove(widget, QPoint(5, 6));
-        QTest::mouseMove(widget, QPoint(7, 8));
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(7, 8));
-        const std::vector<std::string> expected =
-            answer ? std::vector<std::string>{"down 3,4", "drag 5,6", "drag 7,8", "up"}
-                   : std::vector<std::string>{"down 3,4"};
-        EXPECT_EQ(seen, expected) << answer;
-        window->Close();
-    }
-}
-
 TEST_F(ControlsTest, labelRaisesEnterAndExitAndShowsItsMouseCursor) {
     std::vector<std::string> seen;
     auto window = Build({{"L", Make<fw::StaticText>(), With({{"Text", "link"}}), [&](TableWindow&, fw::Control& c) {

@@ -105,7 +105,7 @@ public:
         std::function<fw::Ref<fw::Control>()> make;
         fw::PropertyList list;
         // Binds the row's handlers once the control is registered and listed.
-        std::function<void(TableWindow&, fw::Control&)> bind;
+        std::function<void(TableWindow&, fw::Control&)> bind = {};
     };
 
     explicit TableWindow(std::vector<Row> rows, std::string className = "TableWindow.TableWindow")

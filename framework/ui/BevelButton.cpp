@@ -1,7 +1,6 @@
 #include "BevelButton.h"
 
 #include "ControlWidget.h"
-#include "EventGuard.h"
 #include "PictureImage.h"
 
 #include <QIcon>
@@ -14,11 +13,7 @@ class BevelButtonWidget : public QToolButton, public ControlLink {
 public:
     explicit BevelButtonWidget(BevelButton* owner) : ControlLink(owner) {
         setToolButtonStyle(Qt::ToolButtonIconOnly);
-        connect(this, &QToolButton::clicked, this, [this] {
-            RunGuarded([this] {
-                if (auto* button = static_cast<BevelButton*>(LinkedControl())) button->OnAction();
-            });
-        });
+        ConnectToControl<BevelButton>(this, &QToolButton::clicked, [](BevelButton& button) { button.OnAction(); });
     }
 };
 
@@ -61,11 +56,7 @@ void BevelButton::SetBackColor(Color c) {
 
 void BevelButton::ApplyTextStyle() {
     TextControl::ApplyTextStyle();
-    QWidget* widget = Widget();
-    if (widget == nullptr || !mHasBackColor) return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Button, QColor(Red(mBackColor), Green(mBackColor), Blue(mBackColor)));
-    widget->setPalette(palette);
+    if (mHasBackColor) SetWidgetColor(QPalette::Button, mBackColor);
 }
 
 const PropertySetters& BevelButton::Setters() const {

@@ -12,15 +12,12 @@
 
 namespace fw {
 
-class CanvasWidget : public QWidget, public ControlLink {
+class CanvasWidget : public PressWidget<QWidget, Canvas> {
 public:
-    explicit CanvasWidget(Canvas* owner) : ControlLink(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(false);
-    }
+    explicit CanvasWidget(Canvas* owner) : PressWidget(owner) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    Canvas* Owner() const { return static_cast<Canvas*>(LinkedControl()); }
+    Canvas* Owner() const { return OwnerControl(); }
 
     // The canvas keeps what it shows: a paint of the system shows the picture as it stands, and
     // the picture is made again (erase, backdrop, Paint) only when it is new or was refreshed.
@@ -39,26 +36,6 @@ protected:
             painter.drawImage(0, 0, PictureView(*canvas->mPicture));
         }
     }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        mMouse.Press(event, [this](std::int32_t x, std::int32_t y) {
-            Canvas* canvas = Owner();
-            return canvas != nullptr && canvas->OnMouseDown(x, y);
-        });
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        mMouse.Move(event, [this](std::int32_t x, std::int32_t y) {
-            if (Canvas* canvas = Owner()) canvas->OnMouseDrag(x, y);
-        });
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        mMouse.Release(event, [this](std::int32_t x, std::int32_t y) {
-            if (Canvas* canvas = Owner()) canvas->OnMouseUp(x, y);
-        });
-    }
-
-private:
-    MouseProtocol mMouse;
 };
 
 Canvas::Canvas() : Control(new CanvasWidget(this)) {

@@ -57,6 +57,8 @@ protected:
 
 private:
     friend class CanvasWidget;
+    template <class, class>
+    friend class PressWidget;
     void EnsurePicture();
     bool NeedsRender() const;
     void Render();

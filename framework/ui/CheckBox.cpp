@@ -1,7 +1,6 @@
 #include "CheckBox.h"
 
 #include "ControlWidget.h"
-#include "EventGuard.h"
 
 #include <QCheckBox>
 
@@ -10,11 +9,7 @@ namespace fw {
 class CheckBoxWidget : public QCheckBox, public ControlLink {
 public:
     explicit CheckBoxWidget(CheckBox* owner) : ControlLink(owner) {
-        connect(this, &QCheckBox::clicked, this, [this] {
-            RunGuarded([this] {
-                if (auto* box = static_cast<CheckBox*>(LinkedControl())) box->OnAction();
-            });
-        });
+        ConnectToControl<CheckBox>(this, &QCheckBox::clicked, [](CheckBox& box) { box.OnAction(); });
     }
 };
 

@@ -8,29 +8,13 @@
 
 namespace fw {
 
-class LabelWidget : public QLabel, public ControlLink {
+class LabelWidget : public PressWidget<QLabel, StaticText> {
 public:
-    explicit LabelWidget(StaticText* owner) : ControlLink(owner) {}
+    explicit LabelWidget(StaticText* owner) : PressWidget(owner) {}
 
 protected:
-    StaticText* Owner() const { return static_cast<StaticText*>(LinkedControl()); }
+    StaticText* Owner() const { return OwnerControl(); }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        mMouse.Press(event, [this](std::int32_t x, std::int32_t y) {
-            StaticText* label = Owner();
-            return label != nullptr && label->OnMouseDown(x, y);
-        });
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        mMouse.Move(event, [this](std::int32_t x, std::int32_t y) {
-            if (StaticText* label = Owner()) label->OnMouseDrag(x, y);
-        });
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        mMouse.Release(event, [this](std::int32_t x, std::int32_t y) {
-            if (StaticText* label = Owner()) label->OnMouseUp(x, y);
-        });
-    }
     void enterEvent(QEnterEvent*) override {
         RunGuarded([this] {
             if (StaticText* label = Owner()) label->OnMouseEnter();
@@ -41,9 +25,6 @@ protected:
             if (StaticText* label = Owner()) label->OnMouseExit();
         });
     }
-
-private:
-    MouseProtocol mMouse;
 };
 
 namespace {

@@ -42,6 +42,8 @@ protected:
 
 private:
     friend class LabelWidget;
+    template <class, class>
+    friend class PressWidget;
     void ApplyText();
 
     std::string mText;

@@ -76,11 +76,7 @@ void TextArea::SetAcceptTabs(bool v) { Edit(*this)->setTabChangesFocus(!v); }
 
 void TextArea::ApplyTextStyle() {
     TextControl::ApplyTextStyle();
-    QWidget* widget = Widget();
-    if (widget == nullptr) return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, QColor(Red(mBackColor), Green(mBackColor), Blue(mBackColor)));
-    widget->setPalette(palette);
+    SetWidgetColor(QPalette::Base, mBackColor);
 }
 
 const PropertySetters& TextArea::Setters() const {

@@ -10,33 +10,16 @@ namespace fw {
 
 TextControl::TextControl(QWidget* widget) : Control(widget) { ApplyTextStyle(); }
 
-void TextControl::SetTextSize(double pixels) {
-    mTextSize = pixels;
-    ApplyTextStyle();
-}
+void TextControl::SetTextSize(double pixels) { Restyle(mTextSize, pixels); }
+void TextControl::SetTextFont(const std::string& name) { Restyle(mTextFont, name); }
+void TextControl::SetBold(bool v) { Restyle(mBold, v); }
+void TextControl::SetItalic(bool v) { Restyle(mItalic, v); }
+void TextControl::SetUnderline(bool v) { Restyle(mUnderline, v); }
+void TextControl::SetTextColor(Color c) { Restyle(mTextColor, c); }
 
-void TextControl::SetTextFont(const std::string& name) {
-    mTextFont = name;
-    ApplyTextStyle();
-}
-
-void TextControl::SetBold(bool v) {
-    mBold = v;
-    ApplyTextStyle();
-}
-
-void TextControl::SetItalic(bool v) {
-    mItalic = v;
-    ApplyTextStyle();
-}
-
-void TextControl::SetUnderline(bool v) {
-    mUnderline = v;
-    ApplyTextStyle();
-}
-
-void TextControl::SetTextColor(Color c) {
-    mTextColor = c;
+template <class T>
+void TextControl::Restyle(T& field, const T& value) {
+    field = value;
     ApplyTextStyle();
 }
 
@@ -51,11 +34,16 @@ void TextControl::ApplyTextStyle() {
     font.setItalic(mItalic);
     font.setUnderline(mUnderline);
     widget->setFont(font);
-    QPalette palette = widget->palette();
-    const QColor color(Red(mTextColor), Green(mTextColor), Blue(mTextColor));
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, color);
+        SetWidgetColor(role, mTextColor);
     }
+}
+
+void TextControl::SetWidgetColor(QPalette::ColorRole role, Color c) {
+    QWidget* widget = Widget();
+    if (widget == nullptr) return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor(Red(c), Green(c), Blue(c)));
     widget->setPalette(palette);
 }
 

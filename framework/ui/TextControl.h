@@ -4,6 +4,8 @@
 
 #include "framework/base/Color.h"
 
+#include <QPalette>
+
 #include <string>
 
 namespace fw {
@@ -37,8 +39,13 @@ protected:
     virtual void ApplyTextStyle();
 
     static const PropertySetters& TextControlSetters();
+    // Gives a colour role of the widget's palette a colour.
+    void SetWidgetColor(QPalette::ColorRole role, Color c);
 
 private:
+    template <class T>
+    void Restyle(T& field, const T& value);
+
     double mTextSize = kDefaultTextSize;
     std::int32_t mTextUnit = 0;
     std::string mTextFont = "System";

@@ -1,6 +1,8 @@
 #include "TestWindows.h"
 
 #include "framework/ui/Application.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Rectangle.h"
 #include "framework/ui/StaticText.h"
@@ -27,8 +29,10 @@ const fw::PropertyList kCommon{{"Index", I{-2147483647 - 1}}, {"Left", I{10}},  
                                {"TabPanelIndex", I{0}},      {"Visible", true},       {"HelpTag", ""},
                                {"AutoDeactivate", true},     {"InitialParent", ""}};
 
-fw::PropertyList With(fw::PropertyList own) {
-    fw::PropertyList list = kCommon;
+fw::PropertyList With(fw::PropertyList own, const std::string& name = "") {
+    fw::PropertyList list;
+    if (!name.empty()) list.push_back({"Name", name});
+    list.insert(list.end(), kCommon.begin(), kCommon.end());
     list.insert(list.end(), own.begin(), own.end());
     return list;
 }
@@ -65,11 +69,22 @@ TEST_F(ControlsTest, everyPropertyNameOfEachKindIsAcceptedWithItsType) {
     const fw::PropertyList canvas{{"DoubleBuffer", false}, {"TabStop", true},       {"TabIndex", I{0}},
                                   {"Enabled", true},       {"UseFocusRing", true},  {"AcceptFocus", false},
                                   {"AcceptTabs", false},   {"EraseBackground", true}};
-    auto window = Build({{"StaticText1", Make<fw::StaticText>(), With(text), {}},
-                         {"CheckBox1", Make<fw::CheckBox>(), With(check), {}},
-                         {"Rectangle1", Make<fw::Rectangle>(), With(rect), {}},
-                         {"TextArea1", Make<fw::TextArea>(), With(area), {}}});
-    EXPECT_EQ(window->Controls().size(), 4u);
+    const fw::PropertyList bevel{
+        {"TabIndex", I{0}},      {"TabStop", true},         {"Enabled", true},        {"Caption", ""},
+        {"CaptionAlign", I{3}},  {"CaptionPlacement", I{1}}, {"CaptionDelta", I{0}},  {"IconAlign", I{0}},
+        {"IconDX", I{0}},        {"IconDY", I{0}},          {"Bevel", I{0}},          {"HasMenu", I{0}},
+        {"HasBackColor", false}, {"BackColor", PropColor{0}}, {"TextColor", PropColor{0}}, {"Value", false},
+        {"MenuValue", I{0}},     {"ButtonType", I{0}},      {"AcceptFocus", false},   {"TextFont", "System"},
+        {"Bold", false},         {"Italic", false},         {"Underline", false}};
+    auto window = Build({{"StaticText1", Make<fw::StaticText>(), With(text, "StaticText1")},
+                         {"CheckBox1", Make<fw::CheckBox>(), With(check, "CheckBox1")},
+                         {"Rectangle1", Make<fw::Rectangle>(), With(rect, "Rectangle1")},
+                         {"TextArea1", Make<fw::TextArea>(), With(area, "TextArea1")},
+                         {"Canvas1", Make<fw::Canvas>(), With(canvas, "Canvas1")},
+                         {"BevelButton1", Make<fw::BevelButton>(), With(bevel, "BevelButton1")}});
+    EXPECT_EQ(window->Controls().size(), 6u);
+    // The list's name must be the one the control was registered under.
+    EXPECT_THROW(window->ControlByName("Canvas1")->SetProperty("Name", "Other"), std::invalid_argument);
     // Window lists carry every window property name.
     fw::PropertyList windowList{{"Placement", I{2}},      {"Width", I{621}},          {"Height", I{400}},
                                 {"MinWidth", I{64}},       {"MinHeight", I{64}},       {"MaxWidth", I{32000}},
@@ -79,7 +94,6 @@ TEST_F(ControlsTest, everyPropertyNameOfEachKindIsAcceptedWithItsType) {
                                 {"CloseButton", true},     {"Resizeable", false},      {"LiveResize", true},
                                 {"MaximizeButton", false}, {"MinimizeButton", true},   {"MacProcID", I{0}}};
     EXPECT_NO_THROW(fw::_SetProperties(*window, windowList));
-    (void)canvas;
 }
 
 TEST_F(ControlsTest, staticTextShowsItsListAndBreaksLinesAtCarriageReturns) {

@@ -5,6 +5,7 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
+#include "framework/ui/PictureImage.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Rectangle.h"
 #include "framework/ui/StaticText.h"
@@ -40,6 +41,22 @@ class LookTest : public testing::Test {
 protected:
     void TearDown() override { fw::RuntimeExit(); }
 };
+
+TEST(PictureImage, maskGivesTheAlphaBlackOpaqueWhiteTransparentGreyInProportion) {
+    auto picture = fw::NewPicture(4, 2);
+    picture->Fill(0x336699);
+    EXPECT_EQ(fw::PictureImage(picture).pixel(3, 1), qRgba(0x33, 0x66, 0x99, 255));  // no mask: opaque
+    auto mask = fw::NewPicture(3, 1);  // smaller than the picture
+    mask->SetPixel(0, 0, 0x000000);
+    mask->SetPixel(1, 0, 0xFFFFFF);
+    mask->SetPixel(2, 0, 0x808080);
+    const QImage image = fw::PictureImage(*picture, mask.RawPointer());
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0x33, 0x66, 0x99, 255));
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 127);
+    EXPECT_EQ(qAlpha(image.pixel(3, 0)), 255);  // beyond the mask
+    EXPECT_EQ(qAlpha(image.pixel(0, 1)), 255);
+}
 
 TEST_F(LookTest, bevelButtonShowsItsIconThroughTheMaskAndRaisesAction) {
     int actions = 0;

@@ -222,6 +222,7 @@ void Font::Draw(Picture& target, std::string_view text, double size, std::int64_
         const std::int64_t endCol = std::min<std::int64_t>(glyph.width, target.Width() - left);
         const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
         const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, target.Height() - top);
+        if (firstCol >= endCol) return;
         for (std::int64_t row = firstRow; row < endRow; ++row) {
             const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
             std::uint32_t* out = target.Pixels() + (top + row) * target.Width() + left;

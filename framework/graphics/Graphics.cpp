@@ -147,8 +147,10 @@ AxisMap MapAxis(std::int64_t at, std::int64_t length, std::int64_t from, std::in
     const Span visible = Clip(at, length, destinationLimit);
     for (std::int64_t d = visible.begin; d < visible.end; ++d) {
         const std::int64_t offset = d - at;
-        const std::int64_t s =
-            from + static_cast<std::int64_t>(FloorDiv((Wide{2} * offset + 1) * sourceLength, Wide{2} * length));
+        std::int64_t s = from + offset;
+        if (length != sourceLength) {
+            s = from + static_cast<std::int64_t>(FloorDiv((Wide{2} * offset + 1) * sourceLength, Wide{2} * length));
+        }
         if (s < 0 || s >= sourceLimit) {
             if (map.source.empty()) continue;
             break;

@@ -219,7 +219,7 @@ TEST(ReadPNG, givesNilForAnythingButAWholePng) {
     EXPECT_FALSE(fw::ReadPNG(good).IsNil());
 }
 
-TEST(ReadPNG, refusesAHugeClaimedSizeWithoutAllocating) {
+TEST(ReadPNG, givesNilForASizeBeyondThePictureLimit) {
     TempFolder folder;
     PngCase huge = kRgb;
     huge.width = 100000;

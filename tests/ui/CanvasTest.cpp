@@ -72,17 +72,20 @@ TEST_F(CanvasTest, paintErasesDrawsTheBackdropThroughItsMaskThenRaisesPaint) {
     EXPECT_GE(paints, 1);
 }
 
-TEST_F(CanvasTest, eraseBackgroundOffKeepsWhatWasDrawnAcrossARefresh) {
-    for (const bool erase : {true, false}) {
-        auto window = Build({{"EraseBackground", erase}});
+TEST_F(CanvasTest, aRefreshErasesOnlyWithEraseBackgroundOnAndRefreshTrue) {
+    struct Case {
+        bool eraseBackground, refreshErases, erased;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        auto window = Build({{"EraseBackground", c.eraseBackground}});
         auto g = canvas->Graphics();
         g->SetForeColor(kBlue);
         g->FillRect(2, 25, 3, 3);
-        EXPECT_EQ(At(Grab(), 3, 26), kBlue) << erase;
+        EXPECT_EQ(At(Grab(), 3, 26), kBlue);
         const int before = paints;
-        canvas->Refresh(true);
-        EXPECT_EQ(paints, before + 1) << erase;
-        EXPECT_EQ(At(Grab(), 3, 26), erase ? kBack : kBlue) << erase;
+        canvas->Refresh(c.refreshErases);
+        EXPECT_EQ(paints, before + 1);
+        EXPECT_EQ(At(Grab(), 3, 26), c.erased ? kBack : kBlue) << c.eraseBackground << c.refreshErases;
         window->Close();
     }
 }

@@ -47,7 +47,7 @@ protected:
 // A window whose build is recorded step by step; its controls come from a table the test fills.
 class RecordingWindow : public fw::Window {
 public:
-    struct ControlSpec {
+    struct ControlRow {
         std::string name;
         fw::PropertyList list;
     };
@@ -60,7 +60,7 @@ public:
         {"Frame", std::int32_t{0}},     {"HasBackColor", true},       {"BackColor", fw::PropColor{0x202020}},
         {"Title", "Recording"},         {"Visible", true},
     };
-    std::vector<ControlSpec> controls;
+    std::vector<ControlRow> controls;
     std::vector<std::string> log;
     std::vector<const Window*> actionSelves;
     std::vector<const Probe*> actionMes;
@@ -81,12 +81,12 @@ protected:
     }
     void CreateControls() override {
         log.push_back("CreateControls");
-        for (const ControlSpec& spec : controls) {
-            _AddControl(spec.name, fw::New<Probe>());
-            fw::_SetProperties(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), spec.list);
-            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), "Open", *this,
+        for (const ControlRow& row : controls) {
+            _AddControl(row.name, fw::New<Probe>());
+            fw::_SetProperties(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), row.list);
+            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), "Open", *this,
                                              &RecordingWindow::Probe_Open);
-            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), "Action", *this,
+            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), "Action", *this,
                                              &RecordingWindow::Probe_Action);
         }
     }

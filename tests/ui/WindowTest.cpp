@@ -17,7 +17,7 @@ using fwtest::RecordingWindow;
 
 class OtherProbe : public Probe {};
 
-fw::Ref<RecordingWindow> BuildWith(std::vector<RecordingWindow::ControlSpec> controls,
+fw::Ref<RecordingWindow> BuildWith(std::vector<RecordingWindow::ControlRow> controls,
                                    std::string className = "RecordingWindow.RecordingWindow") {
     auto window = fw::New<RecordingWindow>(std::move(className));
     window->controls = std::move(controls);

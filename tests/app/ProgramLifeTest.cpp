@@ -9,7 +9,6 @@
 
 #include "framework/ui/Application.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <unistd.h>
@@ -24,17 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The test's own Qt application outlives each run of the program, so that the program can run
-// more than once in this process.
-QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "test_app_life";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
+// Runs the program on the test's Qt application, which outlives each run, with the framework's
+// rule for the last window closed in force, as in the program.
 int RunTheProgram() {
+    fw::SetQuitWhenLastWindowCloses(true);
     static char name[] = "strobelle";
     static char* argv[] = {name, nullptr};
     return strobelle::RunProgram(1, argv);
@@ -42,7 +34,6 @@ int RunTheProgram() {
 
 // Runs first: no named picture has been loaded yet in this process.
 TEST(ProgramLife, withoutItsPicturesTheStartupFailureIsReportedAndTheProgramStops) {
-    TestApplication();
     const fs::path root = fs::temp_directory_path() / ("strobelle-life-" + std::to_string(::getpid()));
     fs::create_directories(root / "bin");
     fw::system::ScopedScriptedServices services;
@@ -57,7 +48,6 @@ TEST(ProgramLife, withoutItsPicturesTheStartupFailureIsReportedAndTheProgramStop
 }
 
 TEST(ProgramLife, cancelOnTheStartupWindowEndsWithStatusZeroAfterReleasingTheGlobals) {
-    TestApplication();
     strobelle::test::ScriptedServicesWithResources services;
     std::weak_ptr<class strobelle::MenuBar1> bar;
     bool checked = false;
@@ -94,7 +84,6 @@ TEST(ProgramLife, cancelOnTheStartupWindowEndsWithStatusZeroAfterReleasingTheGlo
 
 // Runs last: a timer left pending by a failure here would fire in no later run.
 TEST(ProgramLife, okClosesTheStartupWindowAndTheProgramRunsOnWithTheMainWindow) {
-    TestApplication();
     strobelle::test::ScriptedServicesWithResources services;
     bool stillRunning = false;
     bool mainWindowOpen = false;

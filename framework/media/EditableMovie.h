@@ -15,6 +15,8 @@ class EditableMovie {
 public:
     // A finished movie, or nil when the file holds no readable video (or is refused).
     static Ref<EditableMovie> Open(const std::string& path);
+    // The same, with the reason for a nil result in `error` (FFmpeg's own text where it has one).
+    static Ref<EditableMovie> Open(const std::string& path, std::string& error);
 
     ~EditableMovie();
     EditableMovie(const EditableMovie&) = delete;

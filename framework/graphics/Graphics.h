@@ -44,7 +44,10 @@ public:
     void DrawPicture(const Ref<Picture>& pic, std::int32_t x, std::int32_t y, std::int32_t w = kDrawDefault,
                      std::int32_t h = kDrawDefault, std::int32_t sx = 0, std::int32_t sy = 0,
                      std::int32_t sw = kDrawDefault, std::int32_t sh = kDrawDefault);
-    // UTF-8 text in the pen colour at the text size, its baseline at y. wrapWidth 0: no wrapping.
+    // UTF-8 text in the pen colour at the text size (DejaVu Sans, antialiased), its baseline at
+    // y. wrapWidth 0: no wrapping; above 0, lines break between words before passing that width,
+    // and line feeds always break. condense is accepted and changes nothing: text is drawn at its
+    // natural width. Throws FontError (Font.h) when no font can be loaded.
     void DrawString(const std::string& text, std::int32_t x, std::int32_t baselineY, std::int32_t wrapWidth = 0,
                     bool condense = false);
     // The advance width of a text at the current text size, in pixels.
@@ -54,7 +57,8 @@ public:
     void SetDrawObserver(std::function<void()> observer) { mObserver = std::move(observer); }
 
 private:
-    Picture& Target() const;
+    // The picture drawn on, kept alive for the length of one operation.
+    std::shared_ptr<Picture> Target() const;
     void Drawn() const;
 
     std::weak_ptr<Picture> mTarget;

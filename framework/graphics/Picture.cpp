@@ -41,7 +41,7 @@ Ref<Picture> Picture::Mask(bool create) {
     return Ref<Picture>(mMask);
 }
 
-void Picture::Fill(Color c) noexcept { std::fill(mPixels.begin(), mPixels.end(), c); }
+void Picture::Fill(Color c) noexcept { std::fill_n(mPixels.Data(), mPixels.Size(), c); }
 
 Ref<Picture> NewPicture(std::int32_t width, std::int32_t height, std::int32_t depth) {
     if (depth != 32) throw std::invalid_argument("picture depth " + std::to_string(depth) + " is not supported");

@@ -2,6 +2,7 @@
 
 #include "framework/base/Color.h"
 #include "framework/base/Ref.h"
+#include "framework/graphics/PixelBuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,8 @@ public:
     void SetHorizontalResolution(std::int32_t dpi) noexcept { mHorizontalResolution = dpi; }
     void SetVerticalResolution(std::int32_t dpi) noexcept { mVerticalResolution = dpi; }
 
-    std::uint32_t* Pixels() noexcept { return mPixels.data(); }
-    const std::uint32_t* Pixels() const noexcept { return mPixels.data(); }
+    std::uint32_t* Pixels() noexcept { return mPixels.Data(); }
+    const std::uint32_t* Pixels() const noexcept { return mPixels.Data(); }
     Color Pixel(std::int32_t x, std::int32_t y) const noexcept {
         return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)];
     }
@@ -59,7 +60,7 @@ public:
 private:
     std::int32_t mWidth;
     std::int32_t mHeight;
-    std::vector<std::uint32_t> mPixels;
+    PixelBuffer mPixels;
     std::shared_ptr<Picture> mMask;
     std::shared_ptr<fw::Graphics> mGraphics;
     std::int32_t mHorizontalResolution = 72;

@@ -27,10 +27,14 @@ public:
     virtual std::string ExecutablePath() = 0;
 };
 
-// The services in use (the real ones unless a test installed others).
+// The services in use: the real ones unless a test installed others. The real ones are made on
+// first use; without a QApplication they open nothing (see QtSystemServices).
 SystemServices& Services();
 // Installs other services; returns the ones they replace.
 std::unique_ptr<SystemServices> InstallServices(std::unique_ptr<SystemServices> services);
+
+// The path of this process's executable, read from /proc/self/exe; "" when it cannot be read.
+std::string RunningExecutablePath();
 
 }  // namespace fw::system
 

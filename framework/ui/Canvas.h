@@ -51,11 +51,25 @@ protected:
     const PropertySetters& Setters() const override;
     static const PropertySetters& CanvasSetters();
 
+    void RepaintNow(bool eraseBackground) override;
+
 private:
+    friend class CanvasWidget;
+    void EnsurePicture();
+    void Render();
+    void ShowNow();
+    Ref<fw::Graphics> PaintSurface();
+
     Ref<Picture> mBackdrop;
     bool mEraseBackground = true;
-    // The rest (the shown picture, the two surfaces on it, the mouse protocol) is the
-    // implementation's.
+    // The shown picture, of the control's size, and the two surfaces on it: the one that
+    // Graphics() gives (shown at once) and the one handed to Paint.
+    Ref<Picture> mPicture;
+    std::shared_ptr<fw::Graphics> mOwnSurface;
+    std::shared_ptr<fw::Graphics> mPaintSurface;
+    bool mSkipErase = false;
+    bool mShowOnly = false;
+    bool mPainting = false;
 };
 
 // The system's window fill colour (the background of a window without a colour of its own).

@@ -70,12 +70,15 @@ protected:
 
     // Class-level handler of the control's own Open; the default raises the instance event.
     virtual void OnOpen() { RaiseEvent("Open"); }
+    // Repaints the widget synchronously; a kind that paints in steps of its own overrides it.
+    virtual void RepaintNow(bool eraseBackground);
 
     const PropertySetters& Setters() const override;
     static const PropertySetters& ControlSetters();
 
 private:
     void ApplyGeometry();
+    void SetListedName(std::string name);
 
     QPointer<QWidget> mWidget;
     std::weak_ptr<fw::Window> mWindow;

@@ -79,6 +79,12 @@ public:
 
     // A property that is accepted and kept by the framework but has no effect here.
     PropertySetters& Ignore(const std::string& name);
+    // The same, for a property of a declared type: a value of another kind is refused.
+    template <class V>
+    PropertySetters& Ignore(const std::string& name) {
+        mSetters[name] = [](PropertyTarget&, const PropertyValue& value) { static_cast<void>(Convert<V>(value)); };
+        return *this;
+    }
 
     // The setter for a name, looked up in this class, then its bases; nullptr when none has it.
     const Setter* Find(const std::string& name) const;

@@ -19,6 +19,7 @@
 namespace fw {
 
 class MenuBar;
+class MenuBarView;
 
 // A fixed-size top-level window built from its design-time property list. A window class derives
 // from Window, passes its class name ("Window1.Window1") and overrides the build events. It is
@@ -73,7 +74,13 @@ public:
     // The controls in creation order.
     const std::vector<Ref<Control>>& Controls() const noexcept { return mControls; }
 
+    // The top-level widget, and the content area inside it that holds the controls (below the
+    // menu bar, when the window shows one).
     QWidget* Widget() const noexcept { return mWidget.data(); }
+    QWidget* ContentWidget() const noexcept { return mContent.data(); }
+
+    // The Qt side of the window's menu bar, or nullptr (framework and tests).
+    MenuBarView* MenuView() const noexcept { return mMenuView.get(); }
 
     // Framework: runs the window's EnableMenuItems event (before its menus show).
     void RaiseEnableMenuItems() { OnEnableMenuItems(); }
@@ -91,9 +98,28 @@ protected:
     static const PropertySetters& WindowSetters();
 
 private:
+    void SetWidth(std::int32_t v);
+    void SetHeight(std::int32_t v);
+    void SetVisibleAtBuild(bool v) { mVisibleAtBuild = v; }
+    void ApplyBackground();
+    void ApplyDecoration();
+    void PlaceOnFirstShow();
+    void OpenControls();
+    friend class WindowWidget;
+
     std::string mClassName;
     QPointer<QWidget> mWidget;
+    QPointer<QWidget> mContent;
     bool mOpen = false;
+    bool mShownOnce = false;
+    bool mVisibleAtBuild = true;
+    std::int32_t mWidth = 0, mHeight = 0;
+    std::int32_t mPlacement = 0;
+    std::int32_t mFrame = 0;
+    bool mCloseButton = true;
+    bool mMinimizeButton = true;
+    bool mMaximizeButton = false;
+    std::unique_ptr<MenuBarView> mMenuView;
     Color mBackColor = 0xFFFFFFu;
     bool mHasBackColor = false;
     Ref<fw::MenuBar> mMenuBar;
@@ -102,6 +128,11 @@ private:
     std::map<std::string, Ref<Control>> mControlsByName;
     // Further state (placement, visibility, close box...) is the implementation's.
 };
+
+// When no window remains open once the event that closed the last one has been handled, the
+// program stops as after Quit(0) (on Linux a program without windows could not be used or quit).
+// On by default; tests may switch it off.
+void SetQuitWhenLastWindowCloses(bool on);
 
 // The open window registered under a class name ("WindowAbout.WindowAbout"), or nil. A closed
 // window is never returned.

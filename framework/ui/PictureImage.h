@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/graphics/Picture.h"
+
+#include <QImage>
+
+namespace fw {
+
+// The picture's pixels seen as an opaque Qt image, without a copy: valid while the picture lives
+// and keeps its size.
+QImage PictureView(const Picture& picture);
+
+// A copy of the picture as an ARGB image whose alpha comes from the mask (black opaque, white
+// transparent, a grey in proportion); fully opaque without a mask. Mask pixels outside the
+// picture's size are ignored, and picture pixels beyond a smaller mask stay opaque.
+QImage PictureImage(const Picture& picture, const Picture* mask);
+QImage PictureImage(const Ref<Picture>& picture);  // with the picture's own mask, if any
+
+// The opaque Qt image as a new picture (tests and grabs).
+Ref<Picture> PictureFromImage(const QImage& image);
+
+}  // namespace fw

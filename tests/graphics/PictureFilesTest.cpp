@@ -1,0 +1,422 @@
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "strobelle-pictures-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        mPath = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        UnlockAll();
+        fs::remove_all(mPath, ignored);
+    }
+    // Gives the owner every right on the folder and the folders inside, as a test may lock some.
+    void UnlockAll() const {
+        std::error_code ignored;
+        fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(mPath, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored)) {
+            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    std::string operator/(const std::string& name) const { return (mPath / name).string(); }
+    const fs::path& Path() const { return mPath; }
+
+private:
+    fs::path mPath;
+};
+
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names.insert(entry.path().string());
+    return names;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// ---- PNG ----------------------------------------------------------------------------------
+
+// A PNG file as the test writes it with libpng, and the picture and mask it must read back as.
+struct PngCase {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    png_uint_32 width, height;
+    std::vector<png_byte> rows;  // packed rows, as libpng takes them (16-bit samples big-endian)
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;  // tRNS of a palette
+    std::vector<png_uint_16> transparentColour;  // tRNS of grey (1 value) or RGB (3 values)
+    bool interlaced;
+    std::vector<fw::Color> pixels;
+    std::vector<fw::Color> mask;  // empty: no mask
+};
+
+// libpng reports errors by longjmp: this C-style frame holds nothing with a destructor.
+bool WritePng(const PngCase* c, std::FILE* out, bool headerOnly) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, c->width, c->height, c->bitDepth, c->colorType,
+                 c->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!c->palette.empty()) png_set_PLTE(png, info, c->palette.data(), static_cast<int>(c->palette.size()));
+    if (!c->paletteAlpha.empty()) {
+        png_set_tRNS(png, info, c->paletteAlpha.data(), static_cast<int>(c->paletteAlpha.size()), nullptr);
+    }
+    if (!c->transparentColour.empty()) {
+        png_color_16 colour{};
+        if (c->transparentColour.size() == 1) {
+            colour.gray = c->transparentColour[0];
+        } else {
+            colour.red = c->transparentColour[0];
+            colour.green = c->transparentColour[1];
+            colour.blue = c->transparentColour[2];
+        }
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    png_write_info(png, info);
+    if (!headerOnly) {
+        const std::size_t rowBytes = c->rows.size() / c->height;
+        std::vector<png_bytep> rows;
+        for (png_uint_32 y = 0; y < c->height; ++y) rows.push_back(const_cast<png_bytep>(c->rows.data() + y * rowBytes));
+        png_write_image(png, rows.data());
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void WritePngFile(const PngCase& c, const std::string& path, bool headerOnly = false) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const bool written = WritePng(&c, out, headerOnly);
+    std::fclose(out);
+    ASSERT_TRUE(written) << c.name;
+}
+
+// The one round trip of the PNG tests: written by libpng, read back by ReadPNG.
+fw::Ref<fw::Picture> PngRoundTrip(const PngCase& c, const TempFolder& folder) {
+    const std::string path = folder / "picture.png";
+    WritePngFile(c, path);
+    return fw::ReadPNG(path);
+}
+
+std::vector<fw::Color> PixelsOf(const fw::Picture& picture) {
+    return {picture.Pixels(), picture.Pixels() + static_cast<std::size_t>(picture.Width()) * picture.Height()};
+}
+
+// The 8-bit value that libpng's 16-to-8 scaling gives: the nearest.
+png_byte Scaled(png_uint_16 v) { return static_cast<png_byte>((v * 255u + 32767u) / 65535u); }
+
+const PngCase kRgb = {"rgb 8", PNG_COLOR_TYPE_RGB, 8, 2, 2,
+                      {255, 0, 0, 0, 255, 0, /**/ 0, 0, 255, 0x12, 0x34, 0x56}, {}, {}, {}, false,
+                      {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x123456u}, {}};
+
+std::vector<PngCase> PngCases() {
+    return {
+        kRgb,
+        {"rgba 8", PNG_COLOR_TYPE_RGBA, 8, 2, 2, {255, 0, 0, 255, 0, 255, 0, 0, /**/ 0, 0, 255, 128, 1, 2, 3, 1}, {}, {}, {}, false,
+         {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x010203u}, {0x000000u, 0xFFFFFFu, 0x7F7F7Fu, 0xFEFEFEu}},
+        {"grey 8", PNG_COLOR_TYPE_GRAY, 8, 2, 2, {0x00, 0x40, /**/ 0x80, 0xFF}, {}, {}, {}, false,
+         {0x000000u, 0x404040u, 0x808080u, 0xFFFFFFu}, {}},
+        {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, {0x40, 255, 0x40, 0}, {}, {}, {}, false,
+         {0x404040u, 0x404040u}, {0x000000u, 0xFFFFFFu}},
+        {"grey 1 bit", PNG_COLOR_TYPE_GRAY, 1, 3, 1, {0xA0}, {}, {}, {}, false, {0xFFFFFFu, 0x000000u, 0xFFFFFFu}, {}},
+        {"grey 8 with a transparent grey", PNG_COLOR_TYPE_GRAY, 8, 2, 1, {0x80, 0x40}, {}, {}, {0x80}, false,
+         {0x808080u, 0x404040u}, {0xFFFFFFu, 0x000000u}},
+        {"palette 8 with transparency", PNG_COLOR_TYPE_PALETTE, 8, 2, 2, {0, 1, /**/ 2, 0},
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {255, 0}, {}, false,
+         {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFF0000u}, {0x000000u, 0xFFFFFFu, 0x000000u, 0x000000u}},
+        {"palette 2 bits", PNG_COLOR_TYPE_PALETTE, 2, 3, 1, {0x18}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {}, {}, false,
+         {0xFF0000u, 0x00FF00u, 0x0000FFu}, {}},
+        {"rgb 16", PNG_COLOR_TYPE_RGB, 16, 2, 1, {0xFF, 0xFF, 0x80, 0x80, 0, 0, /**/ 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}, {}, false,
+         {0xFF8000u, fw::RGB(Scaled(0x1234), Scaled(0x5678), Scaled(0x9ABC))}, {}},
+        {"rgba 16", PNG_COLOR_TYPE_RGBA, 16, 1, 1, {0xFF, 0xFF, 0, 0, 0, 0, 0x80, 0x00}, {}, {}, {}, false,
+         {0xFF0000u}, {(255u - Scaled(0x8000)) * 0x010101u}},
+        {"rgb 8 with a transparent colour", PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 4, 5, 6}, {}, {}, {4, 5, 6}, false,
+         {0x010203u, 0x040506u}, {0x000000u, 0xFFFFFFu}},
+        {"rgb 8 interlaced", PNG_COLOR_TYPE_RGB, 8, 3, 3,
+         {1, 0, 0, 2, 0, 0, 3, 0, 0, /**/ 4, 0, 0, 5, 0, 0, 6, 0, 0, /**/ 7, 0, 0, 8, 0, 0, 9, 0, 0}, {}, {}, {}, true,
+         {0x010000u, 0x020000u, 0x030000u, 0x040000u, 0x050000u, 0x060000u, 0x070000u, 0x080000u, 0x090000u}, {}},
+    };
+}
+
+TEST(ReadPNG, readsEveryColourTypeWithAlphaAsTheMask) {
+    TempFolder folder;
+    for (const PngCase& c : PngCases()) {
+        auto picture = PngRoundTrip(c, folder);
+        ASSERT_FALSE(picture.IsNil()) << c.name;
+        EXPECT_EQ(picture->Width(), static_cast<std::int32_t>(c.width)) << c.name;
+        EXPECT_EQ(picture->Height(), static_cast<std::int32_t>(c.height)) << c.name;
+        EXPECT_EQ(PixelsOf(*picture), c.pixels) << c.name;
+        EXPECT_EQ(picture->HasMask(), !c.mask.empty()) << c.name;
+        if (!c.mask.empty()) {
+            EXPECT_EQ(PixelsOf(*picture->Mask(false)), c.mask) << c.name;
+        }
+    }
+}
+
+TEST(ReadPNG, givesNilForAnythingButAWholePng) {
+    TempFolder folder;
+    const std::string good = folder / "good.png";
+    WritePngFile(kRgb, good);
+    const std::string bytes = Contents(good);
+    ASSERT_GT(bytes.size(), 60u);
+
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"empty", ""},
+        {"text", "this is not a picture\n"},
+        {"signature only", bytes.substr(0, 8)},
+        {"cut in the header", bytes.substr(0, 20)},
+        {"cut in the data", bytes.substr(0, bytes.size() / 2)},
+        {"cut before the end", bytes.substr(0, bytes.size() - 1)},
+    };
+    std::string damaged = bytes;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+    files.emplace_back("damaged data", damaged);
+    for (const auto& [name, content] : files) {
+        WriteBytes(folder / name, content);
+        EXPECT_TRUE(fw::ReadPNG(folder / name).IsNil()) << name;
+    }
+    EXPECT_TRUE(fw::ReadPNG(folder / "missing.png").IsNil());
+    EXPECT_TRUE(fw::ReadPNG(folder.Path().string()).IsNil());
+    EXPECT_FALSE(fw::ReadPNG(good).IsNil());
+}
+
+TEST(ReadPNG, givesNilForASizeBeyondThePictureLimit) {
+    TempFolder folder;
+    PngCase huge = kRgb;
+    huge.width = 100000;
+    huge.height = 100000;
+    WritePngFile(huge, folder / "huge.png", /*headerOnly=*/true);
+    EXPECT_TRUE(fw::ReadPNG(folder / "huge.png").IsNil());
+}
+
+// ---- JPEG ---------------------------------------------------------------------------------
+
+struct DecodedJpeg {
+    JDIMENSION width = 0;
+    JDIMENSION height = 0;
+    UINT8 densityUnit = 0;
+    UINT16 xDensity = 0;
+    UINT16 yDensity = 0;
+    std::vector<JSAMPLE> rgb;
+
+    fw::Color At(JDIMENSION x, JDIMENSION y) const {
+        const std::size_t i = (std::size_t{y} * width + x) * 3;
+        return fw::RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+struct DecodeErrors {
+    jpeg_error_mgr library;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr common) { std::longjmp(reinterpret_cast<DecodeErrors*>(common->err)->jump, 1); }
+
+// libjpeg reports errors by longjmp: this C-style frame holds nothing with a destructor.
+bool DecodeJpeg(std::FILE* in, DecodedJpeg* out) {
+    jpeg_decompress_struct cinfo{};
+    DecodeErrors errors{};
+    cinfo.err = jpeg_std_error(&errors.library);
+    errors.library.error_exit = &JumpBack;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    out->width = cinfo.output_width;
+    out->height = cinfo.output_height;
+    out->densityUnit = cinfo.density_unit;
+    out->xDensity = cinfo.X_density;
+    out->yDensity = cinfo.Y_density;
+    out->rgb.resize(std::size_t{out->width} * out->height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out->rgb.data() + std::size_t{cinfo.output_scanline} * out->width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// The one round trip of the JPEG tests: saved by SaveJPEG, decoded back by libjpeg.
+DecodedJpeg JpegRoundTrip(const fw::Picture& picture, const std::string& path) {
+    fw::SaveJPEG(picture, path);
+    DecodedJpeg decoded;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) throw std::runtime_error("no file " + path);
+    const bool ok = DecodeJpeg(in, &decoded);
+    std::fclose(in);
+    if (!ok) throw std::runtime_error("cannot decode " + path);
+    return decoded;
+}
+
+bool IsBlack(fw::Color c) { return fw::Red(c) <= 60 && fw::Green(c) <= 60 && fw::Blue(c) <= 60; }
+bool IsWhite(fw::Color c) { return fw::Red(c) >= 245 && fw::Green(c) >= 245 && fw::Blue(c) >= 245; }
+bool IsRed(fw::Color c) { return fw::Red(c) >= 200 && fw::Green(c) <= 80 && fw::Blue(c) <= 80; }
+
+TEST(SaveJPEG, pageKeepsSizeDensityAndTrueColours) {
+    TempFolder folder;
+    auto page = fw::NewPicture(2480, 3507);
+    page->SetHorizontalResolution(300);
+    page->SetVerticalResolution(300);
+    auto g = page->Graphics();
+    g->SetForeColor(fw::RGB(0, 0, 0));
+    g->DrawRect(0, 0, 425, 240);
+    g->DrawRect(425, 240, 425, 240);
+    g->SetForeColor(fw::RGB(255, 0, 0));
+    g->DrawLine(1448, 0, 1448, 480);
+    g->DrawLine(427, 240, 427, 480);
+
+    const DecodedJpeg jpeg = JpegRoundTrip(*page, folder / "Dance1");
+    EXPECT_EQ(jpeg.width, 2480u);
+    EXPECT_EQ(jpeg.height, 3507u);
+    EXPECT_EQ(jpeg.densityUnit, 1);  // dots per inch
+    EXPECT_EQ(jpeg.xDensity, 300);
+    EXPECT_EQ(jpeg.yDensity, 300);
+    for (JDIMENSION y : {0u, 100u, 239u, 240u, 300u, 479u}) {
+        EXPECT_TRUE(IsBlack(jpeg.At(0, y % 240))) << std::hex << jpeg.At(0, y % 240);
+        EXPECT_TRUE(IsBlack(jpeg.At(425, y < 240 ? 240 : y))) << y;
+        EXPECT_TRUE(IsRed(jpeg.At(1448, y))) << y << ' ' << std::hex << jpeg.At(1448, y);
+        EXPECT_TRUE(IsRed(jpeg.At(427, y < 241 ? 241 : y))) << y << ' ' << std::hex << jpeg.At(427, y);
+    }
+    for (JDIMENSION x : {1u, 200u, 424u}) EXPECT_TRUE(IsBlack(jpeg.At(x, 239))) << x;
+    for (auto [x, y] : {std::pair{2000u, 3000u}, {1000u, 100u}, {2479u, 3506u}, {1446u, 100u}, {1450u, 100u}, {200u, 120u}}) {
+        EXPECT_TRUE(IsWhite(jpeg.At(x, y))) << x << ',' << y << ' ' << std::hex << jpeg.At(x, y);
+    }
+}
+
+TEST(SaveJPEG, writesEachResolutionAsItsDensity) {
+    TempFolder folder;
+    auto picture = fw::NewPicture(16, 8);
+    picture->SetHorizontalResolution(150);
+    picture->SetVerticalResolution(72);
+    const DecodedJpeg jpeg = JpegRoundTrip(*picture, folder / "small.jpg");
+    EXPECT_EQ(jpeg.width, 16u);
+    EXPECT_EQ(jpeg.height, 8u);
+    EXPECT_EQ(jpeg.xDensity, 150);
+    EXPECT_EQ(jpeg.yDensity, 72);
+    EXPECT_TRUE(IsWhite(jpeg.At(7, 3)));
+}
+
+TEST(SaveJPEG, replacesAnExistingFileWithAReadableOne) {
+    TempFolder folder;
+    const std::string path = folder / "page";
+    WriteBytes(path, "old");
+    ::chmod(path.c_str(), 0600);
+    const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
+    EXPECT_EQ(jpeg.width, 4u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
+}
+
+// Every failed write raises an error naming the file, leaves the folder as it was and an
+// existing file under that name untouched.
+TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
+    struct FailureCase {
+        const char* name;
+        std::function<std::string(const TempFolder&)> prepare;  // gives the path to write
+        std::int32_t width, height;
+        const char* cause;  // part of the message
+        bool needsPermissions;
+    };
+    const FailureCase cases[] = {
+        {"missing folder", [](const TempFolder& f) { return f / "missing/Dance1"; }, 8, 8, "No such file", false},
+        {"read-only folder",
+         [](const TempFolder& f) {
+             fs::create_directory(f / "locked");
+             WriteBytes(f / "locked/Dance1", "earlier page");
+             fs::permissions(f / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+             return f / "locked/Dance1";
+         },
+         8, 8, "Permission denied", true},
+        {"a folder in the way",
+         [](const TempFolder& f) {
+             fs::create_directories(f / "Dance1/inside");
+             return f / "Dance1";
+         },
+         8, 8, "directory", false},
+        {"too wide for JPEG, over an earlier page",
+         [](const TempFolder& f) {
+             WriteBytes(f / "Dance1", "earlier page");
+             return f / "Dance1";
+         },
+         70000, 1, "65500", false},
+        {"empty picture over an earlier page",
+         [](const TempFolder& f) {
+             WriteBytes(f / "Dance1", "earlier page");
+             return f / "Dance1";
+         },
+         0, 5, "0 x 5", false},
+    };
+    for (const auto& c : cases) {
+        if (c.needsPermissions && ::geteuid() == 0) {
+            std::cout << "skipped '" << c.name << "': permissions do not bind root\n";
+            continue;
+        }
+        TempFolder folder;
+        const std::string path = c.prepare(folder);
+        const auto before = Listing(folder.Path());
+        const std::string earlier = fs::is_regular_file(path) ? Contents(path) : "";
+        try {
+            fw::SaveJPEG(*fw::NewPicture(c.width, c.height), path);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const fw::PictureFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << c.name << ": " << e.what();
+        }
+        folder.UnlockAll();
+        EXPECT_EQ(Listing(folder.Path()), before) << c.name;
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(Contents(path), earlier) << c.name;
+        }
+    }
+}
+
+}  // namespace

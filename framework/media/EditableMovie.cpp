@@ -37,6 +37,7 @@ public:
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
     Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
+    double NextFrameStart();
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
 
@@ -108,6 +109,12 @@ double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const
         return mClock.SecondsAt(end);
     }
     return 0.0;
+}
+
+double EditableMovie::Impl::NextFrameStart() {
+    if (!mAheadReady) FetchAhead();
+    if (!mAheadReady) return std::max(mDuration, Position());
+    return mClock.SecondsAt(mAhead->pts);
 }
 
 bool EditableMovie::Impl::FetchAhead() {
@@ -213,7 +220,22 @@ Ref<EditableMovie> EditableMovie::Open(const std::string& path, std::string& err
 
 double EditableMovie::Duration() const noexcept { return mImpl->Duration(); }
 double EditableMovie::Position() const noexcept { return mImpl->Position(); }
-void EditableMovie::SetPosition(double seconds) { mImpl->SetPosition(seconds); }
+void EditableMovie::SetPosition(double seconds) {
+    mImpl->SetPosition(seconds);
+    // A copy: a listener may remove itself or others.
+    const auto listeners = mListeners;
+    for (const auto& [id, listener] : listeners) listener();
+}
+
+double EditableMovie::NextFrameStart() { return mImpl->NextFrameStart(); }
+
+std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
+    const std::uint64_t id = mNextListener++;
+    mListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
 Ref<fw::Picture> EditableMovie::Picture() { return mImpl->Picture(); }
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }

@@ -4,6 +4,8 @@
 #include "framework/graphics/Picture.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,15 @@ public:
     void SetPosition(double seconds);
     // The current frame as a new picture of MovieWidth x MovieHeight (display size).
     Ref<fw::Picture> Picture();
+    // The start time of the frame after the current one (Duration after the last frame): when
+    // a player moving forward shows a new frame.
+    double NextFrameStart();
+
+    // Called after every SetPosition: whatever shows the movie shows the new frame. The number
+    // returned removes the listener.
+    using PositionListener = std::function<void()>;
+    std::uint64_t AddPositionListener(PositionListener listener);
+    void RemovePositionListener(std::uint64_t id) noexcept;
     std::int32_t MovieWidth() const noexcept;
     std::int32_t MovieHeight() const noexcept;
 
@@ -44,6 +55,8 @@ private:
     explicit EditableMovie(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> mImpl;
+    std::map<std::uint64_t, PositionListener> mListeners;
+    std::uint64_t mNextListener = 1;
     double mSelStart = 0.0;
     double mSelLength = 0.0;
 };

@@ -172,3 +172,32 @@ TEST(EditableMovie, eachPictureIsANewPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditableMovie, tellsWhenTheNextFrameStartsForAPlayer) {
+    const Movie& m = H264();
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(m.file));
+    ASSERT_FALSE(movie.IsNil());
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(1), 1e-6);
+    movie->SetPosition(m.FrameStart(49) + 0.01);
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(50), 1e-6);
+    movie->SetPosition(m.FrameStart(7));
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(8), 1e-6);
+    movie->SetPosition(1000);
+    EXPECT_NEAR(movie->NextFrameStart(), movie->Duration(), 1e-6);
+}
+
+TEST(EditableMovie, listenersHearEveryMoveUntilRemoved) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(H264().file));
+    ASSERT_FALSE(movie.IsNil());
+    std::vector<double> heard;
+    const auto id = movie->AddPositionListener([&] { heard.push_back(movie->Position()); });
+    movie->SetPosition(H264().FrameStart(3));
+    movie->SetPosition(0.0);
+    movie->RemovePositionListener(id);
+    movie->SetPosition(1.0);
+    EXPECT_EQ(heard, (std::vector<double>{H264().FrameStart(3), 0.0}));
+}
+
+}  // namespace

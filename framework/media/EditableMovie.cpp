@@ -75,6 +75,10 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
         error = "no frame decodes";
         return nullptr;
     }
+    if (!media::FrameConverter::CanConvert(*first)) {
+        error = "frames of an unconvertible pixel format";
+        return nullptr;
+    }
     const std::optional<media::DisplayGeometry> geometry =
         media::DisplayGeometry::Of(decoder->Format(), decoder->Stream(), *first);
     if (!geometry) {
@@ -100,12 +104,13 @@ double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const
     const AVStream& stream = decoder.Stream();
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
         const StreamTicks start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : mClock.Origin();
-        return mClock.SecondsAt(start + stream.duration);
+        return mClock.SecondsAt(media::AddTicks(start, stream.duration));
     }
     const AVFormatContext& format = decoder.Format();
     if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
         const std::int64_t start = format.start_time != AV_NOPTS_VALUE ? format.start_time : 0;
-        const StreamTicks end = av_rescale_q(start + format.duration, AVRational{1, AV_TIME_BASE}, mClock.TimeBase());
+        const StreamTicks end =
+            av_rescale_q(media::AddTicks(start, format.duration), AVRational{1, AV_TIME_BASE}, mClock.TimeBase());
         return mClock.SecondsAt(end);
     }
     return 0.0;
@@ -155,10 +160,11 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
     const StreamTicks margin = mClock.LengthInTicks(kReorderMarginSeconds);
     // Skip only what has not reached the decoder yet: the keyframe must come after the last
     // packet sent, so nothing is decoded twice.
-    if (const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent)) return *next <= target - margin;
+    if (const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent)) return *next <= media::SubtractTicks(target, margin);
     if (mDecoder->IndexReaches(target)) return false;
-    const StreamTicks far = std::max(mClock.LengthInTicks(kFarAheadSeconds), 2 * mDecoder->LargestKeyframeGap());
-    return target - *sent > far;
+    const StreamTicks gap = mDecoder->LargestKeyframeGap();
+    const StreamTicks far = std::max(mClock.LengthInTicks(kFarAheadSeconds), media::AddTicks(gap, gap));
+    return media::SubtractTicks(target, *sent) > far;
 }
 
 // Seeks to a keyframe shown at or before target, then decodes forward to it. Where a seek lands
@@ -167,8 +173,10 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
     bool placed = false;
     StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
-    for (int attempt = 0; !placed && attempt < kSeekAttempts && target - back > mClock.Origin(); ++attempt) {
-        placed = mDecoder->SeekTo(target - back) && LandAtOrBefore(target);
+    for (int attempt = 0; !placed && attempt < kSeekAttempts; ++attempt) {
+        const StreamTicks seekAt = media::SubtractTicks(target, back);
+        if (seekAt <= mClock.Origin()) break;
+        placed = mDecoder->SeekTo(seekAt) && LandAtOrBefore(target);
         back *= 4;
     }
     for (const auto how : media::VideoDecoder::kStartSeeks) {

@@ -84,6 +84,10 @@ std::optional<DisplayGeometry> DisplayGeometry::Of(AVFormatContext& format, AVSt
     return geometry;
 }
 
+bool FrameConverter::CanConvert(const AVFrame& frame) {
+    return sws_isSupportedInput(PlainFormat(static_cast<AVPixelFormat>(frame.format)).first) > 0;
+}
+
 FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
     // Rows aligned for libswscale's vector code; the size was bounded by DisplayGeometry::Of.
     mScaledStride = (mGeometry.scaledWidth * 4 + 63) / 64 * 64;

@@ -31,6 +31,9 @@ class FrameConverter {
 public:
     explicit FrameConverter(DisplayGeometry geometry);
 
+    // Whether frames of this one's pixel format can be converted at all.
+    static bool CanConvert(const AVFrame& frame);
+
     const DisplayGeometry& Geometry() const noexcept { return mGeometry; }
     Ref<fw::Picture> Convert(const AVFrame& frame);
 

@@ -19,9 +19,21 @@ StreamTicks Saturate(long double ticks) noexcept {
 
 }  // namespace
 
+StreamTicks AddTicks(StreamTicks a, StreamTicks b) noexcept {
+    StreamTicks sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<StreamTicks>::max() : std::numeric_limits<StreamTicks>::min();
+}
+
+StreamTicks SubtractTicks(StreamTicks a, StreamTicks b) noexcept {
+    StreamTicks difference;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<StreamTicks>::max() : std::numeric_limits<StreamTicks>::min();
+}
+
 double MovieClock::SecondsAt(StreamTicks t) const noexcept {
     if (t <= mOrigin) return 0.0;
-    return SecondsIn(t - mOrigin);
+    return SecondsIn(SubtractTicks(t, mOrigin));
 }
 
 double MovieClock::SecondsIn(StreamTicks length) const noexcept {
@@ -34,7 +46,7 @@ StreamTicks MovieClock::TicksAt(double seconds) const noexcept {
     // A time read back from SecondsAt lands a hair below its tick after the double round trip;
     // the tolerance, far below one tick, keeps it on that tick.
     const long double tolerance = 1e-6L + std::fabs(ticks) * 1e-12L;
-    return Saturate(std::floor(ticks + tolerance) + mOrigin);
+    return Saturate(std::floor(ticks + tolerance) + static_cast<long double>(mOrigin));
 }
 
 StreamTicks MovieClock::LengthInTicks(double seconds) const noexcept {

@@ -190,7 +190,7 @@ void VideoDecoder::NotePacket(const AVPacket& packet) {
     mLastSent = t;
     if (packet.flags & AV_PKT_FLAG_KEY) {
         if (mLastKeyframe && t > *mLastKeyframe) {
-            mLargestKeyframeGap = std::max(mLargestKeyframeGap, t - *mLastKeyframe);
+            mLargestKeyframeGap = std::max(mLargestKeyframeGap, SubtractTicks(t, *mLastKeyframe));
         }
         mLastKeyframe = t;
     }
@@ -201,7 +201,7 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
     if (t == AV_NOPTS_VALUE) {
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
         if (mLastStamp != AV_NOPTS_VALUE) {
-            t = mLastStamp + length;
+            t = AddTicks(mLastStamp, length);
         } else if (mAtStart) {
             t = mStream->start_time != AV_NOPTS_VALUE ? mStream->start_time : 0;
         } else {
@@ -209,7 +209,7 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
         }
     } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
         // Display times must grow for "the last frame at or before a time" to mean anything.
-        t = mLastStamp + 1;
+        t = AddTicks(mLastStamp, 1);
     }
     frame.pts = t;
     mLastStamp = t;
@@ -252,7 +252,7 @@ void VideoDecoder::Flushed(bool atStart) {
 
 std::optional<StreamTicks> VideoDecoder::KeyframeAfter(StreamTicks t) const {
     if (t == std::numeric_limits<StreamTicks>::max()) return std::nullopt;
-    const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(mStream, t + 1, 0);
+    const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(mStream, AddTicks(t, 1), 0);
     if (!entry) return std::nullopt;
     return entry->timestamp;
 }

@@ -113,6 +113,15 @@ TEST(MovieClock, hugeTimesSaturateInsteadOfOverflowing) {
     EXPECT_GT(clock.TicksAt(std::numeric_limits<double>::infinity()), std::int64_t{1} << 61);
     EXPECT_EQ(clock.LengthInTicks(0.5), 45000);
     EXPECT_EQ(clock.LengthInTicks(0.0), 1);
+    // A hostile file's timestamps at the ends of the range.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(fw::media::AddTicks(kMax - 1, 5), kMax);
+    EXPECT_EQ(fw::media::AddTicks(kMin + 1, -5), kMin);
+    EXPECT_EQ(fw::media::SubtractTicks(kMax, -1), kMax);
+    EXPECT_EQ(fw::media::SubtractTicks(kMin, 1), kMin);
+    EXPECT_EQ(fw::media::SubtractTicks(10, 3), 7);
+    EXPECT_GT(MovieClock({1, 90000}, kMin).SecondsAt(kMax), 1e13);
 }
 
 }  // namespace

@@ -12,20 +12,19 @@
 
 namespace fw {
 
-class CanvasWidget : public QWidget, public ControlLink {
+class CanvasWidget : public PressWidget<QWidget, Canvas> {
 public:
-    explicit CanvasWidget(Canvas* owner) : ControlLink(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(false);
-    }
+    explicit CanvasWidget(Canvas* owner) : PressWidget(owner) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    Canvas* Owner() const { return static_cast<Canvas*>(LinkedControl()); }
+    Canvas* Owner() const { return OwnerControl(); }
 
+    // The canvas keeps what it shows: a paint of the system shows the picture as it stands, and
+    // the picture is made again (erase, backdrop, Paint) only when it is new or was refreshed.
     void paintEvent(QPaintEvent*) override {
         Canvas* canvas = Owner();
         if (canvas == nullptr) return;
-        if (!canvas->mShowOnly) {
+        if (canvas->NeedsRender()) {
             canvas->mPainting = true;
             RunGuarded([canvas] { canvas->Render(); });
             canvas = Owner();  // the Paint handler may have closed the window
@@ -37,26 +36,6 @@ protected:
             painter.drawImage(0, 0, PictureView(*canvas->mPicture));
         }
     }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        mMouse.Press(event, [this](std::int32_t x, std::int32_t y) {
-            Canvas* canvas = Owner();
-            return canvas != nullptr && canvas->OnMouseDown(x, y);
-        });
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        mMouse.Move(event, [this](std::int32_t x, std::int32_t y) {
-            if (Canvas* canvas = Owner()) canvas->OnMouseDrag(x, y);
-        });
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        mMouse.Release(event, [this](std::int32_t x, std::int32_t y) {
-            if (Canvas* canvas = Owner()) canvas->OnMouseUp(x, y);
-        });
-    }
-
-private:
-    MouseProtocol mMouse;
 };
 
 Canvas::Canvas() : Control(new CanvasWidget(this)) {
@@ -128,7 +107,13 @@ void Canvas::SetBackdrop(const Ref<Picture>& picture) {
     RepaintNow(true);
 }
 
+bool Canvas::NeedsRender() const {
+    return mNeedsRender || !mPicture || mPicture->Width() != std::max(0, Width()) ||
+           mPicture->Height() != std::max(0, Height());
+}
+
 void Canvas::Render() {
+    mNeedsRender = false;
     EnsurePicture();
     if (mEraseBackground && !mSkipErase) {
         const Ref<fw::Window> window = Window();
@@ -143,14 +128,13 @@ void Canvas::ShowNow() {
     QWidget* widget = Widget();
     // Inside a paint of this canvas the picture is shown when the paint ends.
     if (widget == nullptr || mPainting) return;
-    mShowOnly = true;
     widget->repaint();
-    mShowOnly = false;
 }
 
 void Canvas::RepaintNow(bool eraseBackground) {
     QWidget* widget = Widget();
     if (widget == nullptr || mPainting) return;
+    mNeedsRender = true;
     mSkipErase = !eraseBackground;
     widget->repaint();
     mSkipErase = false;

@@ -13,7 +13,9 @@ namespace fw {
 // background when EraseBackground is on, draws the Backdrop from the top-left corner through its
 // mask (clipped), raises Paint with a surface on that picture, then shows it. Drawing on
 // Graphics() changes the same picture and shows at once, without a Paint, also inside a long
-// handler.
+// handler. The picture is kept: the canvas paints (and raises Paint) when it first shows, when
+// its size changed, and at Refresh and SetBackdrop; otherwise the system's repaints show the
+// picture as it stands.
 //
 // Mouse: a MouseDown that returns true is followed by MouseDrag while the button is held (at each
 // move) and by one MouseUp; one that returns false by neither.
@@ -55,7 +57,10 @@ protected:
 
 private:
     friend class CanvasWidget;
+    template <class, class>
+    friend class PressWidget;
     void EnsurePicture();
+    bool NeedsRender() const;
     void Render();
     void ShowNow();
     Ref<fw::Graphics> PaintSurface();
@@ -67,8 +72,8 @@ private:
     Ref<Picture> mPicture;
     std::shared_ptr<fw::Graphics> mOwnSurface;
     std::shared_ptr<fw::Graphics> mPaintSurface;
+    bool mNeedsRender = true;
     bool mSkipErase = false;
-    bool mShowOnly = false;
     bool mPainting = false;
 };
 

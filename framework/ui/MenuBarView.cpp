@@ -29,12 +29,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride && mWindow != nullptr) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            QWindow* handle = mWindow->windowHandle();
-            if ((widget != nullptr && widget->window() == mWindow) || (handle != nullptr && watched == static_cast<QObject*>(handle))) {
-                RunGuarded([this] { mView.UpdateEnabling(); });
-            }
+        if (event->type() != QEvent::ShortcutOverride || mWindow == nullptr) return false;
+        // The override goes first to the window's focus object, then up its parents: one pass
+        // per key, on the first delivery.
+        QWindow* handle = mWindow->windowHandle();
+        if (handle != nullptr && watched == handle->focusObject()) {
+            RunGuarded([this] { mView.UpdateEnabling(); });
         }
         return false;
     }

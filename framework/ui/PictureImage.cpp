@@ -31,14 +31,4 @@ QImage PictureImage(const Ref<Picture>& picture) {
     return PictureImage(*picture, mask.RawPointer());
 }
 
-Ref<Picture> PictureFromImage(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    Ref<Picture> picture = NewPicture(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) picture->SetPixel(x, y, line[x] & 0x00FFFFFFu);
-    }
-    return picture;
-}
-
 }  // namespace fw

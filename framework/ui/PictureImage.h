@@ -16,7 +16,4 @@ QImage PictureView(const Picture& picture);
 QImage PictureImage(const Picture& picture, const Picture* mask);
 QImage PictureImage(const Ref<Picture>& picture);  // with the picture's own mask, if any
 
-// The opaque Qt image as a new picture (tests and grabs).
-Ref<Picture> PictureFromImage(const QImage& image);
-
 }  // namespace fw

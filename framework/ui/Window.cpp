@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -40,6 +43,18 @@ private:
 namespace {
 
 QColor ToQColor(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
+
+// A window is drawn on screen only once the system has exposed it. A handler that shows a window
+// and then works on without returning to the event loop (a progress window) relies on its
+// repaints reaching the screen, so Show waits for the exposure, briefly and without user input.
+void WaitUntilExposed(QWidget& top) {
+    constexpr int kMaxWaitMs = 500;
+    QElapsedTimer timer;
+    timer.start();
+    while (top.windowHandle() != nullptr && !top.windowHandle()->isExposed() && timer.elapsed() < kMaxWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+}
 
 }  // namespace
 
@@ -94,13 +109,15 @@ void Window::OpenControls() {
 void Window::Show() {
     QWidget* top = mWidget.data();
     if (!mOpen || top == nullptr) return;
-    if (!top->isVisible()) {
+    const bool wasHidden = !top->isVisible();
+    if (wasHidden) {
         ApplyDecoration();
         PlaceOnFirstShow();
     }
     top->show();
     top->raise();
     top->activateWindow();
+    if (wasHidden) WaitUntilExposed(*top);
 }
 
 void Window::Close() {

@@ -47,9 +47,15 @@ fw::Ref<fw::MoviePlayer> NewPlayer() {
     return player;
 }
 
+// What the player shows, as a picture of 0x00RRGGBB pixels.
 fw::Ref<fw::Picture> Grab(fw::MoviePlayer& player) {
     QCoreApplication::processEvents();
-    return fw::PictureFromImage(player.Widget()->grab().toImage());
+    const QImage image = player.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    fw::Ref<fw::Picture> picture = fw::NewPicture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) picture->SetPixel(x, y, image.pixel(x, y) & 0x00FFFFFFu);
+    }
+    return picture;
 }
 
 // The part of a grab where a 160 x 120 frame shows in the 400 x 300 player: inside the 1-pixel

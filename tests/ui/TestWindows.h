@@ -47,7 +47,7 @@ protected:
 // A window whose build is recorded step by step; its controls come from a table the test fills.
 class RecordingWindow : public fw::Window {
 public:
-    struct ControlSpec {
+    struct ControlRow {
         std::string name;
         fw::PropertyList list;
     };
@@ -60,7 +60,7 @@ public:
         {"Frame", std::int32_t{0}},     {"HasBackColor", true},       {"BackColor", fw::PropColor{0x202020}},
         {"Title", "Recording"},         {"Visible", true},
     };
-    std::vector<ControlSpec> controls;
+    std::vector<ControlRow> controls;
     std::vector<std::string> log;
     std::vector<const Window*> actionSelves;
     std::vector<const Probe*> actionMes;
@@ -81,16 +81,63 @@ protected:
     }
     void CreateControls() override {
         log.push_back("CreateControls");
-        for (const ControlSpec& spec : controls) {
-            _AddControl(spec.name, fw::New<Probe>());
-            fw::_SetProperties(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), spec.list);
-            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), "Open", *this,
+        for (const ControlRow& row : controls) {
+            _AddControl(row.name, fw::New<Probe>());
+            fw::_SetProperties(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), row.list);
+            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), "Open", *this,
                                              &RecordingWindow::Probe_Open);
-            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, spec.name), "Action", *this,
+            fw::_InstallInstanceEventHandler(*fw::RuntimeWindowControlByName<Probe>(*this, row.name), "Action", *this,
                                              &RecordingWindow::Probe_Action);
         }
     }
     void AddMenuHandlers() override { log.push_back("AddMenuHandlers"); }
 };
+
+}  // namespace fwtest
+
+namespace fwtest {
+
+// A window whose controls come from a table of rows: a control made by a factory, then its list.
+class TableWindow : public fw::Window {
+public:
+    struct Row {
+        std::string name;
+        std::function<fw::Ref<fw::Control>()> make;
+        fw::PropertyList list;
+        // Binds the row's handlers once the control is registered and listed.
+        std::function<void(TableWindow&, fw::Control&)> bind = {};
+    };
+
+    explicit TableWindow(std::vector<Row> rows, std::string className = "TableWindow.TableWindow")
+        : Window(std::move(className)), mRows(std::move(rows)) {}
+
+    fw::PropertyList windowList{{"Width", std::int32_t{300}}, {"Height", std::int32_t{200}},
+                                {"HasBackColor", true},     {"BackColor", fw::PropColor{0xFFFFFF}},
+                                {"Visible", true}};
+
+protected:
+    void Layout() override { fw::_SetProperties(*this, windowList); }
+    void CreateControls() override {
+        for (const Row& row : mRows) {
+            _AddControl(row.name, row.make());
+            fw::_SetProperties(*ControlByName(row.name), row.list);
+            if (row.bind) row.bind(*this, *ControlByName(row.name));
+        }
+    }
+
+private:
+    std::vector<Row> mRows;
+};
+
+// Binds a lambda to an event of a control (the test's stand-in for a window's handler method).
+template <class R, class... A, class F>
+void Bind(fw::Control& control, const std::string& event, F handler) {
+    control.BindEvent<R, A...>(event, std::function<R(A...)>(std::move(handler)));
+}
+
+template <class Kind>
+std::function<fw::Ref<fw::Control>()> Make() {
+    return [] { return fw::Ref<fw::Control>(fw::New<Kind>()); };
+}
 
 }  // namespace fwtest

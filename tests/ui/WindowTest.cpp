@@ -17,7 +17,7 @@ using fwtest::RecordingWindow;
 
 class OtherProbe : public Probe {};
 
-fw::Ref<RecordingWindow> BuildWith(std::vector<RecordingWindow::ControlSpec> controls,
+fw::Ref<RecordingWindow> BuildWith(std::vector<RecordingWindow::ControlRow> controls,
                                    std::string className = "RecordingWindow.RecordingWindow") {
     auto window = fw::New<RecordingWindow>(std::move(className));
     window->controls = std::move(controls);
@@ -153,18 +153,25 @@ TEST_F(WindowTest, eventsWithoutHandlerDoNothingAndBooleanOnesYieldFalse) {
 
 TEST_F(WindowTest, implicitWindowIsFoundWhileOpenNeverAfterCloseAndRebuiltAfter) {
     const std::string name = "RecordingWindow.RecordingWindow";
-    EXPECT_TRUE(fw::_GetImplicitWindow(name).IsNil());
-    const auto first = fw::ImplicitWindow<RecordingWindow>(name);
-    EXPECT_EQ(fw::ImplicitWindow<RecordingWindow>(name), first);
-    EXPECT_EQ(fw::_GetImplicitWindow(name), first);
-    EXPECT_EQ(first->log.front(), "Layout");
-    first->Close();
-    EXPECT_FALSE(first->IsOpen());
-    EXPECT_TRUE(fw::_GetImplicitWindow(name).IsNil());
-    EXPECT_FALSE(first->Widget()->isVisible());
-    const auto second = fw::ImplicitWindow<RecordingWindow>(name);
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(second->IsOpen());
+    const std::function<void(fw::Window&)> closers[] = {
+        [](fw::Window& w) { w.Close(); },
+        [](fw::Window& w) { w.Widget()->close(); },  // the close box
+    };
+    for (const auto& close : closers) {
+        EXPECT_TRUE(fw::_GetImplicitWindow(name).IsNil());
+        const auto first = fw::ImplicitWindow<RecordingWindow>(name);
+        EXPECT_EQ(fw::ImplicitWindow<RecordingWindow>(name), first);
+        EXPECT_EQ(fw::_GetImplicitWindow(name), first);
+        EXPECT_EQ(first->log.front(), "Layout");
+        close(*first);
+        EXPECT_FALSE(first->IsOpen());
+        EXPECT_TRUE(fw::_GetImplicitWindow(name).IsNil());
+        EXPECT_FALSE(first->Widget()->isVisible());
+        const auto second = fw::ImplicitWindow<RecordingWindow>(name);
+        EXPECT_NE(second, first);
+        EXPECT_TRUE(second->IsOpen());
+        second->Close();
+    }
 }
 
 TEST_F(WindowTest, aHandlerMayCloseItsOwnWindowWhichIsReleasedAfterTheEvent) {

@@ -20,5 +20,25 @@ configure: deps
 deps:
 	@scripts/install-deps
 
+# The movie fuzzer, in its own build folder with clang and the sanitizers; not part of CI.
+# FUZZ_SECONDS=0 only builds it and makes the seed movies.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSTROBELLE_TESTS=OFF -DSTROBELLE_BENCH=OFF -DSTROBELLE_FUZZ=ON \
+	  "-DCMAKE_CXX_FLAGS=$(FUZZ_SANITIZE) -fsanitize=fuzzer-no-link" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(FUZZ_SANITIZE)" >/dev/null
+	cmake --build $(FUZZ_BUILD) --target movie_fuzzer -j $(JOBS)
+	@[ -d $(FUZZ_BUILD)/seeds ] || fuzz/make-seeds $(FUZZ_BUILD)/seeds
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	@if [ "$(FUZZ_SECONDS)" != 0 ]; then \
+	  $(FUZZ_BUILD)/fuzz/movie_fuzzer $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/ -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
+	    -max_len=200000 -print_final_stats=1; \
+	fi
+
 clean:
 	rm -rf $(BUILD)

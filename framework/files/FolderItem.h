@@ -11,9 +11,12 @@ namespace fw {
 
 class EditableMovie;
 
-// A file or folder by path, which need not exist.
+// A file or folder by path, which need not exist. The path is kept absolute and lexically
+// normal ("." and ".." steps and a trailing separator removed); a relative path is taken from the
+// current folder (GetFolderItem resolves against the executable's folder instead).
 class FolderItem {
 public:
+    // Throws std::invalid_argument for an empty path.
     explicit FolderItem(std::filesystem::path path);
 
     std::string AbsolutePath() const;
@@ -29,11 +32,15 @@ public:
 
     // The picture read from the file, or nil when it is missing or not a readable picture.
     Ref<Picture> OpenAsPicture() const;
-    // Writes the picture into this file as a JPEG image (see fw::SaveJPEG); throws on failure.
-    void SaveAsJPEG(const Ref<Picture>& picture) const;
+    // Writes the picture into this file as a JPEG image (see fw::SaveJPEG): true once written.
+    // A file that cannot be written gives false, with the cause on stderr, and leaves no partial
+    // file, so that a caller writing a series of files can go on with the next. A nil picture
+    // raises NilObjectException.
+    bool SaveAsJPEG(const Ref<Picture>& picture) const;
     // The file as a new editable movie, or nil when it is not a movie.
     Ref<EditableMovie> OpenEditableMovie() const;
-    // Opens the file in its default application; activate brings it to the front.
+    // Opens the file in its default application, never through a shell; activate asks for that
+    // application at the front. False when it could not be opened (a missing file, for one).
     bool Launch(bool activate = true) const;
 
     const std::filesystem::path& Path() const noexcept { return mPath; }
@@ -42,10 +49,11 @@ private:
     std::filesystem::path mPath;
 };
 
-// The item for a path; a relative path resolves against the folder that holds the executable.
-// pathType 0 is a native path. Nil for an empty path.
+// The item for a path; a relative path resolves against the folder that holds the executable
+// (nil when that folder cannot be found). pathType 0 is a native path, the only kind: any other
+// raises std::invalid_argument. Nil for an empty path.
 Ref<FolderItem> GetFolderItem(const std::string& path, std::int32_t pathType = 0);
-// The open-file dialog; nil on cancel.
+// The open-file dialog; nil on cancel. filter "" offers every file.
 Ref<FolderItem> GetOpenFolderItem(const std::string& filter);
 // The folder chooser; nil on cancel.
 Ref<FolderItem> SelectFolder();

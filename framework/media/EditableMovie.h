@@ -4,6 +4,8 @@
 #include "framework/graphics/Picture.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,8 @@ class EditableMovie {
 public:
     // A finished movie, or nil when the file holds no readable video (or is refused).
     static Ref<EditableMovie> Open(const std::string& path);
+    // The same, with the reason for a nil result in `error` (FFmpeg's own text where it has one).
+    static Ref<EditableMovie> Open(const std::string& path, std::string& error);
 
     ~EditableMovie();
     EditableMovie(const EditableMovie&) = delete;
@@ -28,6 +32,15 @@ public:
     void SetPosition(double seconds);
     // The current frame as a new picture of MovieWidth x MovieHeight (display size).
     Ref<fw::Picture> Picture();
+    // The start time of the frame after the current one (Duration after the last frame): when
+    // a player moving forward shows a new frame.
+    double NextFrameStart();
+
+    // Called after every SetPosition: whatever shows the movie shows the new frame. The number
+    // returned removes the listener.
+    using PositionListener = std::function<void()>;
+    std::uint64_t AddPositionListener(PositionListener listener);
+    void RemovePositionListener(std::uint64_t id) noexcept;
     std::int32_t MovieWidth() const noexcept;
     std::int32_t MovieHeight() const noexcept;
 
@@ -42,6 +55,8 @@ private:
     explicit EditableMovie(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> mImpl;
+    std::map<std::uint64_t, PositionListener> mListeners;
+    std::uint64_t mNextListener = 1;
     double mSelStart = 0.0;
     double mSelLength = 0.0;
 };

@@ -1,0 +1,251 @@
+#include "EditableMovie.h"
+
+#include "FFmpegHandles.h"
+#include "FrameConverter.h"
+#include "MovieClock.h"
+#include "VideoDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace fw {
+
+using media::FramePtr;
+using media::StreamTicks;
+
+namespace {
+
+// How far a keyframe's decoding time may lie before its display time (frames held back for
+// reordering): a keyframe found this much before a target is surely shown at or before it.
+constexpr double kReorderMarginSeconds = 0.5;
+// A container that indexes keyframes only as it reads them says nothing about the stretch
+// ahead; beyond this distance (or twice the largest keyframe gap seen) a seek pays off anyway.
+constexpr double kFarAheadSeconds = 10.0;
+// Seeks that land after the target are retried from further back (four times further each
+// time), this many times, before going back to the start.
+constexpr int kSeekAttempts = 5;
+
+}  // namespace
+
+// The decoder stands at mAhead, the frame after mCurrent (decoded to learn where mCurrent's
+// display ends), or at mCurrent when mAhead is not yet decoded.
+class EditableMovie::Impl {
+public:
+    static std::unique_ptr<Impl> Open(const std::string& path, std::string& error);
+
+    double Duration() const noexcept { return mDuration; }
+    double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
+    void SetPosition(double seconds);
+    Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
+    double NextFrameStart();
+    std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
+    std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
+
+    Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
+         media::DisplayGeometry geometry);
+
+private:
+    double DurationOf(const media::VideoDecoder& decoder) const;
+    bool FetchAhead();
+    void TakeAhead();
+    void StepTo(StreamTicks target);
+    bool ShouldSeekForward(StreamTicks target) const;
+    void SeekAndStepTo(StreamTicks target);
+    bool LandAtOrBefore(StreamTicks target);
+    bool Reopen();
+
+    std::string mPath;
+    std::unique_ptr<media::VideoDecoder> mDecoder;
+    media::MovieClock mClock;
+    media::FrameConverter mConverter;
+    FramePtr mCurrent;
+    FramePtr mAhead;
+    bool mAheadReady = false;
+    bool mEnded = false;
+    double mDuration;
+};
+
+std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(path, error);
+    if (!decoder) return nullptr;
+    // A movie is a movie only once a frame decodes; the first frame also fixes time zero and
+    // the display size.
+    FramePtr first = media::NewFrame();
+    if (!decoder->DecodeNext(*first)) {
+        error = "no frame decodes";
+        return nullptr;
+    }
+    if (!media::FrameConverter::CanConvert(*first)) {
+        error = "frames of an unconvertible pixel format";
+        return nullptr;
+    }
+    const std::optional<media::DisplayGeometry> geometry =
+        media::DisplayGeometry::Of(decoder->Format(), decoder->Stream(), *first);
+    if (!geometry) {
+        error = "unusable display size";
+        return nullptr;
+    }
+    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry);
+}
+
+EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
+                          media::DisplayGeometry geometry)
+    : mPath(std::move(path)),
+      mDecoder(std::move(decoder)),
+      mClock(mDecoder->TimeBase(), first->pts),
+      mConverter(geometry),
+      mCurrent(std::move(first)),
+      mAhead(media::NewFrame()),
+      mDuration(DurationOf(*mDecoder)) {}
+
+// The span the video stream's frames cover, from its first frame: the stream's own duration,
+// or the container's when the stream has none (the container's may include longer sound).
+double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
+    const AVStream& stream = decoder.Stream();
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
+        const StreamTicks start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : mClock.Origin();
+        return mClock.SecondsAt(media::AddTicks(start, stream.duration));
+    }
+    const AVFormatContext& format = decoder.Format();
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
+        const std::int64_t start = format.start_time != AV_NOPTS_VALUE ? format.start_time : 0;
+        const StreamTicks end =
+            av_rescale_q(media::AddTicks(start, format.duration), AVRational{1, AV_TIME_BASE}, mClock.TimeBase());
+        return mClock.SecondsAt(end);
+    }
+    return 0.0;
+}
+
+double EditableMovie::Impl::NextFrameStart() {
+    if (!mAheadReady) FetchAhead();
+    if (!mAheadReady) return std::max(mDuration, Position());
+    return mClock.SecondsAt(mAhead->pts);
+}
+
+bool EditableMovie::Impl::FetchAhead() {
+    av_frame_unref(mAhead.get());
+    mAheadReady = !mEnded && mDecoder->DecodeNext(*mAhead);
+    if (!mAheadReady) mEnded = true;
+    return mAheadReady;
+}
+
+void EditableMovie::Impl::TakeAhead() {
+    std::swap(mCurrent, mAhead);
+    av_frame_unref(mAhead.get());
+    mAheadReady = false;
+}
+
+void EditableMovie::Impl::SetPosition(double seconds) {
+    const StreamTicks target = std::max(mClock.TicksAt(seconds), mClock.Origin());
+    if (target < mCurrent->pts || ShouldSeekForward(target)) {
+        SeekAndStepTo(target);
+    } else {
+        StepTo(target);
+    }
+}
+
+// Decodes forward from where the decoder stands to the last frame shown at or before target.
+void EditableMovie::Impl::StepTo(StreamTicks target) {
+    for (;;) {
+        if (!mAheadReady && !FetchAhead()) return;
+        if (mAhead->pts > target) return;
+        TakeAhead();
+    }
+}
+
+bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
+    if (mEnded || (mAheadReady && mAhead->pts > target)) return false;
+    const std::optional<StreamTicks> sent = mDecoder->LastSent();
+    if (!sent) return false;
+    const StreamTicks margin = mClock.LengthInTicks(kReorderMarginSeconds);
+    // Skip only what has not reached the decoder yet: the keyframe must come after the last
+    // packet sent, so nothing is decoded twice.
+    if (const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent)) return *next <= media::SubtractTicks(target, margin);
+    if (mDecoder->IndexReaches(target)) return false;
+    const StreamTicks gap = mDecoder->LargestKeyframeGap();
+    const StreamTicks far = std::max(mClock.LengthInTicks(kFarAheadSeconds), media::AddTicks(gap, gap));
+    return media::SubtractTicks(target, *sent) > far;
+}
+
+// Seeks to a keyframe shown at or before target, then decodes forward to it. Where a seek lands
+// after the target it is tried from further back, then from the start by each way a container
+// may know, and at last by opening the file again.
+void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
+    bool placed = false;
+    StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
+    for (int attempt = 0; !placed && attempt < kSeekAttempts; ++attempt) {
+        const StreamTicks seekAt = media::SubtractTicks(target, back);
+        if (seekAt <= mClock.Origin()) break;
+        placed = mDecoder->SeekTo(seekAt) && LandAtOrBefore(target);
+        back *= 4;
+    }
+    for (const auto how : media::VideoDecoder::kStartSeeks) {
+        if (placed) break;
+        placed = mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(target);
+    }
+    if (!placed) placed = Reopen();
+    if (placed) {
+        StepTo(target);
+    } else {
+        // Lost: the picture stays on the frame reached before.
+        mEnded = true;
+        mAheadReady = false;
+    }
+}
+
+bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
+    mEnded = false;
+    mAheadReady = false;
+    if (!FetchAhead() || mAhead->pts > target) return false;
+    TakeAhead();
+    return true;
+}
+
+bool EditableMovie::Impl::Reopen() {
+    std::string error;
+    std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(mPath, error);
+    if (!decoder || !decoder->DecodeNext(*mAhead)) return false;
+    mDecoder = std::move(decoder);
+    mEnded = false;
+    mAheadReady = true;
+    TakeAhead();
+    return true;
+}
+
+EditableMovie::EditableMovie(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+EditableMovie::~EditableMovie() = default;
+
+Ref<EditableMovie> EditableMovie::Open(const std::string& path) {
+    std::string ignored;
+    return Open(path, ignored);
+}
+
+Ref<EditableMovie> EditableMovie::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<Impl> impl = Impl::Open(path, error);
+    if (!impl) return nullptr;
+    return Ref<EditableMovie>(std::shared_ptr<EditableMovie>(new EditableMovie(std::move(impl))));
+}
+
+double EditableMovie::Duration() const noexcept { return mImpl->Duration(); }
+double EditableMovie::Position() const noexcept { return mImpl->Position(); }
+void EditableMovie::SetPosition(double seconds) {
+    mImpl->SetPosition(seconds);
+    // A copy: a listener may remove itself or others.
+    const auto listeners = mListeners;
+    for (const auto& [id, listener] : listeners) listener();
+}
+
+double EditableMovie::NextFrameStart() { return mImpl->NextFrameStart(); }
+
+std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
+    const std::uint64_t id = mNextListener++;
+    mListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
+Ref<fw::Picture> EditableMovie::Picture() { return mImpl->Picture(); }
+std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
+std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
+
+}  // namespace fw

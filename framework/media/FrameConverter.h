@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FFmpegHandles.h"
+#include "FrameOrientation.h"
+
+#include "framework/base/Ref.h"
+#include "framework/graphics/Picture.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace fw::media {
+
+// The size a frame is shown at: the coded size with the sample aspect ratio applied (the scaled
+// size), then turned upright.
+struct DisplayGeometry {
+    std::int32_t scaledWidth = 0;
+    std::int32_t scaledHeight = 0;
+    FrameOrientation orientation;
+
+    std::int32_t Width() const noexcept { return orientation.transpose ? scaledHeight : scaledWidth; }
+    std::int32_t Height() const noexcept { return orientation.transpose ? scaledWidth : scaledHeight; }
+
+    // The geometry of a stream as its first frame shows it; nullopt for an absurd size.
+    static std::optional<DisplayGeometry> Of(AVFormatContext& format, AVStream& stream, AVFrame& firstFrame);
+};
+
+// Turns decoded frames into pictures of the display size, 0x00RRGGBB, with the colour matrix
+// and range the frame declares.
+class FrameConverter {
+public:
+    explicit FrameConverter(DisplayGeometry geometry);
+
+    // Whether frames of this one's pixel format can be converted at all.
+    static bool CanConvert(const AVFrame& frame);
+
+    const DisplayGeometry& Geometry() const noexcept { return mGeometry; }
+    Ref<fw::Picture> Convert(const AVFrame& frame);
+
+private:
+    struct Source {
+        int width = 0;
+        int height = 0;
+        int format = -1;
+        int colorspace = -1;
+        int range = -1;
+        bool operator==(const Source&) const = default;
+    };
+    void Prepare(const Source& source);
+
+    DisplayGeometry mGeometry;
+    Source mSource;
+    SwsContextPtr mSws;
+    AvBuffer<std::uint8_t> mScaled;
+    int mScaledStride = 0;
+};
+
+}  // namespace fw::media

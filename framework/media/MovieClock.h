@@ -1,0 +1,43 @@
+#pragma once
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
+#include <cstdint>
+
+namespace fw::media {
+
+// A moment of a stream in its own time base ("ticks"), as FFmpeg stamps packets and frames.
+using StreamTicks = std::int64_t;
+
+// Sums and differences of ticks that stop at the int64 bounds: a hostile file's timestamps may
+// lie anywhere in the range.
+StreamTicks AddTicks(StreamTicks a, StreamTicks b) noexcept;
+StreamTicks SubtractTicks(StreamTicks a, StreamTicks b) noexcept;
+
+// The one place where stream ticks and seconds meet. Seconds count from the stream's first frame
+// (its origin), whatever the stream's first timestamp.
+class MovieClock {
+public:
+    MovieClock(AVRational timeBase, StreamTicks origin) noexcept : mTimeBase(timeBase), mOrigin(origin) {}
+
+    AVRational TimeBase() const noexcept { return mTimeBase; }
+    StreamTicks Origin() const noexcept { return mOrigin; }
+
+    // Seconds from the first frame to the moment t; never negative.
+    double SecondsAt(StreamTicks t) const noexcept;
+    // The last tick at or before a time in seconds from the first frame. A time read back from
+    // SecondsAt gives its tick again. NaN gives the origin; huge values saturate.
+    StreamTicks TicksAt(double seconds) const noexcept;
+    // A length in seconds as a whole number of ticks (rounded up, at least one tick).
+    StreamTicks LengthInTicks(double seconds) const noexcept;
+    // A length in ticks as seconds.
+    double SecondsIn(StreamTicks length) const noexcept;
+
+private:
+    AVRational mTimeBase;
+    StreamTicks mOrigin;
+};
+
+}  // namespace fw::media

@@ -1,0 +1,264 @@
+#include "VideoDecoder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace fw::media {
+
+// Containers only: no playlist (hls, dash), concat list (concat), image sequence (image2) or
+// other demuxer that opens further files or URLs, and no raw elementary streams, which any
+// stray bytes can be probed as.
+const char* const VideoDecoder::kContainers = "mov,matroska,avi,mpegts,mpeg,flv,asf,ogg,mxf,dv";
+
+namespace {
+
+// Enough to find the streams of any real movie, little enough to bound a hostile file.
+constexpr const char* kProbeBytes = "5000000";
+constexpr const char* kAnalyzeMicroseconds = "5000000";
+constexpr const char* kMaxStreams = "100";
+// Errors the decoder may report one after another before the stream counts as ended.
+constexpr int kMaxErrorsInRow = 1000;
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsMovingPicture(const AVStream& stream) {
+    const AVCodecParameters& par = *stream.codecpar;
+    return par.codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+           avcodec_find_decoder(par.codec_id) != nullptr;
+}
+
+AVStream* FindVideoStream(AVFormatContext& format) {
+    const int best = av_find_best_stream(&format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (best >= 0 && IsMovingPicture(*format.streams[best])) return format.streams[best];
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        if (IsMovingPicture(*format.streams[i])) return format.streams[i];
+    }
+    return nullptr;
+}
+
+bool SizeIsSane(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide &&
+           std::int64_t{width} * height <= kMaxFramePixels;
+}
+
+StreamTicks FrameTicksOf(const AVStream& stream) {
+    AVRational rate = stream.avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = stream.r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = AVRational{25, 1};
+    const StreamTicks ticks = av_rescale_q(1, av_inv_q(rate), stream.time_base);
+    return std::max<StreamTicks>(ticks, 1);
+}
+
+FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
+    FormatContextPtr format(avformat_alloc_context());
+    if (!format) throw std::bad_alloc();
+    AvDictionary options;
+    options.Set("protocol_whitelist", "file");
+    options.Set("format_whitelist", VideoDecoder::kContainers);
+    options.Set("probesize", kProbeBytes);
+    options.Set("analyzeduration", kAnalyzeMicroseconds);
+    options.Set("max_streams", kMaxStreams);
+    // avformat_open_input frees the context itself when it fails.
+    AVFormatContext* raw = format.release();
+    // The "file:" prefix keeps a name such as "http:x" a local file name.
+    const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, options.Address());
+    if (opened < 0) {
+        error = "cannot open as a movie: " + AvErrorText(opened);
+        return nullptr;
+    }
+    format.reset(raw);
+    const int found = avformat_find_stream_info(format.get(), nullptr);
+    if (found < 0) {
+        error = "cannot read the streams: " + AvErrorText(found);
+        return nullptr;
+    }
+    return format;
+}
+
+CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    if (!context) throw std::bad_alloc();
+    int result = avcodec_parameters_to_context(context.get(), stream.codecpar);
+    if (result < 0) {
+        error = "cannot set up the decoder: " + AvErrorText(result);
+        return nullptr;
+    }
+    context->pkt_timebase = stream.time_base;
+    // All cores, frame and slice threads; frame threading holds frames back, which the decode
+    // loop absorbs by feeding packets until a frame comes out.
+    context->thread_count = 0;
+    AvDictionary options;
+    options.Set("max_pixels", std::to_string(kMaxFramePixels));
+    result = avcodec_open2(context.get(), codec, options.Address());
+    if (result < 0) {
+        error = "cannot open the decoder: " + AvErrorText(result);
+        return nullptr;
+    }
+    return context;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
+    // A FIFO or a device would block or never end; a movie is a regular file.
+    if (!IsRegularFile(path)) {
+        error = "not a regular file";
+        return nullptr;
+    }
+    FormatContextPtr format = OpenContainer(path, error);
+    if (!format) return nullptr;
+    AVStream* stream = FindVideoStream(*format);
+    if (!stream) {
+        error = "no video stream";
+        return nullptr;
+    }
+    if (!SizeIsSane(stream->codecpar->width, stream->codecpar->height)) {
+        error = "unusable frame size " + std::to_string(stream->codecpar->width) + " x " +
+                std::to_string(stream->codecpar->height);
+        return nullptr;
+    }
+    if (stream->time_base.num <= 0 || stream->time_base.den <= 0) {
+        error = "no time base";
+        return nullptr;
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i] != stream) format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    CodecContextPtr codec = OpenCodec(*stream, error);
+    if (!codec) return nullptr;
+    return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(format), *stream, std::move(codec)));
+}
+
+VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec)
+    : mFormat(std::move(format)),
+      mStream(&stream),
+      mCodec(std::move(codec)),
+      mPacket(NewPacket()),
+      mFrameTicks(FrameTicksOf(stream)) {}
+
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::DecodeNext(AVFrame& frame) {
+    int errors = 0;
+    for (;;) {
+        const int received = avcodec_receive_frame(mCodec.get(), &frame);
+        if (received == 0) {
+            if (SizeIsSane(frame.width, frame.height) && frame.format >= 0 && Stamp(frame)) return true;
+            av_frame_unref(&frame);
+            if (++errors > kMaxErrorsInRow) return false;
+            continue;
+        }
+        if (received == AVERROR_EOF) return false;
+        if (received != AVERROR(EAGAIN)) {
+            // A frame the decoder could not make: carry on with the next one.
+            if (++errors > kMaxErrorsInRow) return false;
+            continue;
+        }
+        if (mDraining || !SendNextPacket()) return false;
+    }
+}
+
+bool VideoDecoder::SendNextPacket() {
+    for (;;) {
+        if (av_read_frame(mFormat.get(), mPacket.get()) < 0) {
+            // The end of the file, or of what can be read of it: drain what the decoder holds.
+            mDraining = true;
+            avcodec_send_packet(mCodec.get(), nullptr);
+            return true;
+        }
+        if (mPacket->stream_index != mStream->index) {
+            av_packet_unref(mPacket.get());
+            continue;
+        }
+        NotePacket(*mPacket);
+        const int sent = avcodec_send_packet(mCodec.get(), mPacket.get());
+        av_packet_unref(mPacket.get());
+        // A packet the decoder refuses as invalid is skipped; the stream goes on.
+        return sent != AVERROR_EOF;
+    }
+}
+
+void VideoDecoder::NotePacket(const AVPacket& packet) {
+    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    if (t == AV_NOPTS_VALUE) return;
+    mLastSent = t;
+    if (packet.flags & AV_PKT_FLAG_KEY) {
+        if (mLastKeyframe && t > *mLastKeyframe) {
+            mLargestKeyframeGap = std::max(mLargestKeyframeGap, SubtractTicks(t, *mLastKeyframe));
+        }
+        mLastKeyframe = t;
+    }
+}
+
+bool VideoDecoder::Stamp(AVFrame& frame) {
+    StreamTicks t = frame.best_effort_timestamp;
+    if (t == AV_NOPTS_VALUE) {
+        const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
+        if (mLastStamp != AV_NOPTS_VALUE) {
+            t = AddTicks(mLastStamp, length);
+        } else if (mAtStart) {
+            t = mStream->start_time != AV_NOPTS_VALUE ? mStream->start_time : 0;
+        } else {
+            return false;
+        }
+    } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
+        // Display times must grow for "the last frame at or before a time" to mean anything.
+        t = AddTicks(mLastStamp, 1);
+    }
+    frame.pts = t;
+    mLastStamp = t;
+    return true;
+}
+
+bool VideoDecoder::SeekTo(StreamTicks t) {
+    if (av_seek_frame(mFormat.get(), mStream->index, t, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    Flushed(false);
+    return true;
+}
+
+bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
+    int result = -1;
+    switch (how) {
+        case StartSeek::FirstTimestamp:
+            result = av_seek_frame(mFormat.get(), mStream->index, firstTimestamp, AVSEEK_FLAG_BACKWARD);
+            break;
+        case StartSeek::Earliest:
+            result = av_seek_frame(mFormat.get(), mStream->index, std::numeric_limits<std::int64_t>::min(),
+                                   AVSEEK_FLAG_BACKWARD);
+            break;
+        case StartSeek::FirstByte:
+            result = av_seek_frame(mFormat.get(), -1, 0, AVSEEK_FLAG_BYTE);
+            break;
+    }
+    if (result < 0) return false;
+    Flushed(true);
+    return true;
+}
+
+void VideoDecoder::Flushed(bool atStart) {
+    avcodec_flush_buffers(mCodec.get());
+    mDraining = false;
+    mAtStart = atStart;
+    mLastStamp = AV_NOPTS_VALUE;
+    mLastSent.reset();
+    mLastKeyframe.reset();
+}
+
+std::optional<StreamTicks> VideoDecoder::KeyframeAfter(StreamTicks t) const {
+    if (t == std::numeric_limits<StreamTicks>::max()) return std::nullopt;
+    const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(mStream, AddTicks(t, 1), 0);
+    if (!entry) return std::nullopt;
+    return entry->timestamp;
+}
+
+bool VideoDecoder::IndexReaches(StreamTicks t) const {
+    return avformat_index_get_entry_from_timestamp(mStream, t, AVSEEK_FLAG_ANY) != nullptr;
+}
+
+}  // namespace fw::media

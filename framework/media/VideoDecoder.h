@@ -1,0 +1,86 @@
+#pragma once
+
+#include "FFmpegHandles.h"
+#include "MediaLimits.h"
+#include "MovieClock.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw::media {
+
+// The demuxer and decoder of the main video stream of one local movie file. Only the file
+// protocol and real movie containers are accepted: playlists and concat lists, which would make
+// FFmpeg open the files or URLs they name, are refused before anything they name is touched.
+class VideoDecoder {
+public:
+    // The demuxers a movie may come in, by FFmpeg's names.
+    static const char* const kContainers;
+
+    // The decoder of the file's main video stream, or nullptr with the reason in `error`.
+    static std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error);
+
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    AVFormatContext& Format() const noexcept { return *mFormat; }
+    AVStream& Stream() const noexcept { return *mStream; }
+    AVRational TimeBase() const noexcept { return mStream->time_base; }
+    // One frame's length by the stream's nominal frame rate, in ticks (at least one).
+    StreamTicks NominalFrameTicks() const noexcept { return mFrameTicks; }
+
+    // The next frame in display order, with frame.pts set to its display time: FFmpeg's best
+    // estimate, made up from the previous frame for a frame without one, and kept growing from
+    // frame to frame. Frames that cannot be placed in time (no timestamp just after a seek) are
+    // skipped. false once the stream is drained.
+    bool DecodeNext(AVFrame& frame);
+
+    // Moves to the keyframe at or before t and empties the decoder; false when the container
+    // cannot seek there (the decoder then stands where it stood). Containers seek with uneven
+    // precision: the caller checks where it landed.
+    bool SeekTo(StreamTicks t);
+
+    // The ways back to the first frame, tried in this order: no single one works for every
+    // container (an MPEG-TS may not find its start by timestamp, an MP4 cannot seek by bytes).
+    enum class StartSeek { FirstTimestamp, Earliest, FirstByte };
+    static constexpr StartSeek kStartSeeks[] = {StartSeek::FirstTimestamp, StartSeek::Earliest, StartSeek::FirstByte};
+    bool SeekToStart(StartSeek how, StreamTicks firstTimestamp);
+
+    // The timestamp (decoding time where known) of the last packet handed to the decoder since
+    // the last seek, if any.
+    std::optional<StreamTicks> LastSent() const noexcept { return mLastSent; }
+    // The first keyframe the container's index knows after t.
+    std::optional<StreamTicks> KeyframeAfter(StreamTicks t) const;
+    // Whether the index knows packets at or after t (a complete index rather than one built
+    // while reading).
+    bool IndexReaches(StreamTicks t) const;
+    // The largest distance between two keyframes read one after the other.
+    StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
+
+private:
+    VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec);
+
+    bool SendNextPacket();
+    void NotePacket(const AVPacket& packet);
+    bool Stamp(AVFrame& frame);
+    void Flushed(bool atStart);
+
+    FormatContextPtr mFormat;
+    AVStream* mStream;
+    CodecContextPtr mCodec;
+    PacketPtr mPacket;
+    StreamTicks mFrameTicks;
+    bool mDraining = false;
+    StreamTicks mLastStamp = AV_NOPTS_VALUE;
+    // Whether a frame without a timestamp can be placed: only at the start of the stream, or
+    // after one with a timestamp.
+    bool mAtStart = true;
+    std::optional<StreamTicks> mLastSent;
+    std::optional<StreamTicks> mLastKeyframe;
+    StreamTicks mLargestKeyframeGap = 0;
+};
+
+}  // namespace fw::media

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Control.h"
+
+#include "framework/media/EditableMovie.h"
+
+#include <cstdint>
+
+class QTimer;
+
+namespace fw {
+
+class MoviePlayerWidget;
+
+// Shows an editable movie: its current frame fitted in the control with its aspect kept, over a
+// controller bar (play and pause, step buttons with HasStep, a position scrubber, the time) when
+// Controller is not 0. A move of the movie made by the program shows at once. Playing advances
+// the movie at its own frame times on a timer inside the control; with PlaySelection it plays
+// from SelStart for SelLength and stops there. It plays no sound.
+//
+// Instance events: "Open" ( ), "Play" ( ) raised when playing starts.
+class MoviePlayer : public Control {
+public:
+    MoviePlayer();
+    ~MoviePlayer() override;
+
+    // The movie shown, nil for none. Setting one shows it at once (and plays it with AutoPlay).
+    Ref<EditableMovie> Movie() const { return mMovie; }
+    void SetMovie(const Ref<EditableMovie>& movie);
+
+    // The movie's position in seconds (0 without a movie); setting it moves the movie.
+    double Position() const;
+    void SetPosition(double seconds);
+
+    bool PlaySelection() const noexcept { return mPlaySelection; }
+    void SetPlaySelection(bool v) { mPlaySelection = v; }
+
+    bool Playing() const noexcept { return mPlaying; }
+    void Play();
+    void Stop();
+
+    // Design-time properties. Controller 0 shows no bar; any other value the full bar.
+    std::int32_t Controller() const noexcept { return mController; }
+    void SetController(std::int32_t v);
+    bool HasStep() const noexcept { return mHasStep; }
+    void SetHasStep(bool v);
+    bool Border() const noexcept { return mBorder; }
+    void SetBorder(bool v);
+    bool AutoPlay() const noexcept { return mAutoPlay; }
+    void SetAutoPlay(bool v) { mAutoPlay = v; }
+    bool Looping() const noexcept { return mLooping; }
+    void SetLooping(bool v) { mLooping = v; }
+    // With AutoResize a new movie gives the control its size (and the bar's height).
+    bool AutoResize() const noexcept { return mAutoResize; }
+    void SetAutoResize(bool v) { mAutoResize = v; }
+
+protected:
+    const PropertySetters& Setters() const override;
+
+private:
+    friend class MoviePlayerWidget;
+
+    MoviePlayerWidget& View() const;
+    void Tick();
+    void ScheduleTick();
+    void StepFrames(int direction);
+    double PlayEnd() const;
+    double PlayStart() const;
+
+    Ref<EditableMovie> mMovie;
+    std::uint64_t mListener = 0;
+    bool mPlaySelection = false;
+    bool mPlaying = false;
+    double mPlayFrom = 0.0;    // movie time where the current run began
+    std::int64_t mPlayClockStart = 0;  // wall clock of that moment, in milliseconds
+    QTimer* mTimer;
+
+    std::int32_t mController = 0;
+    bool mHasStep = false;
+    bool mBorder = false;
+    bool mAutoPlay = false;
+    bool mLooping = false;
+    bool mAutoResize = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,203 @@
+#include "framework/media/EditableMovie.h"
+
+#include "MovieFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixtures::Movie;
+
+// A time to move to, in frames of the movie (fractions allowed), and the frame it shows.
+struct Target {
+    double frames;
+    int expected;
+    const char* what;
+};
+
+// Times at 0, either side of frame boundaries (the first, the middle, a keyframe of the H.264
+// movie), in the middle of a frame, on the last frame, past the end and before the start.
+std::vector<Target> TargetsFor(const Movie& movie) {
+    const int n = movie.frames;
+    const int mid = n / 2;
+    const int keyframe = std::min(50, n - 1);
+    return {
+        {0, 0, "start"},
+        {0.75, 0, "just before the second frame"},
+        {1, 1, "on the second frame"},
+        {1.25, 1, "just after the second frame"},
+        {mid - 0.25, mid - 1, "just before the middle frame"},
+        {mid + 0.5, mid, "inside the middle frame"},
+        {keyframe - 0.25, keyframe - 1, "just before a keyframe"},
+        {static_cast<double>(keyframe), keyframe, "on a keyframe"},
+        {n - 1.0, n - 1, "on the last frame"},
+        {n - 0.5, n - 1, "inside the last frame"},
+        {n + 100.0, n - 1, "past the end"},
+        {-3, 0, "before the start"},
+    };
+}
+
+class MoviePositions : public ::testing::TestWithParam<Movie> {
+protected:
+    fw::Ref<fw::EditableMovie> OpenIt() {
+        std::string error;
+        fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(GetParam().file), error);
+        EXPECT_FALSE(movie.IsNil()) << error;
+        return movie;
+    }
+
+    void ExpectReaches(fw::EditableMovie& movie, const Target& target) {
+        const Movie& m = GetParam();
+        movie.SetPosition(target.frames * m.FrameLength());
+        EXPECT_NEAR(movie.Position(), m.FrameStart(target.expected), 0.001) << target.what;
+        const fw::Ref<fw::Picture> picture = movie.Picture();
+        ASSERT_EQ(picture->Width(), m.width);
+        ASSERT_EQ(picture->Height(), m.height);
+        EXPECT_EQ(fixtures::FrameIndexOf(*picture, m), target.expected) << target.what;
+    }
+};
+
+TEST_P(MoviePositions, opensWithItsDisplaySizeAndDuration) {
+    const fw::Ref<fw::EditableMovie> movie = OpenIt();
+    ASSERT_FALSE(movie.IsNil());
+    const Movie& m = GetParam();
+    EXPECT_EQ(movie->MovieWidth(), m.width);
+    EXPECT_EQ(movie->MovieHeight(), m.height);
+    EXPECT_NEAR(movie->Duration(), m.FrameStart(m.frames), m.FrameLength() + 0.001);
+    // A new movie stands on its first frame.
+    EXPECT_EQ(movie->Position(), 0.0);
+    EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), m), 0);
+}
+
+TEST_P(MoviePositions, reachesTheFrameShownAtEachTimeInAnyOrder) {
+    const std::vector<Target> targets = TargetsFor(GetParam());
+    std::vector<Target> decreasing(targets.rbegin(), targets.rend());
+    std::vector<Target> increasing = targets;
+    std::stable_sort(increasing.begin(), increasing.end(),
+                     [](const Target& a, const Target& b) { return a.frames < b.frames; });
+    std::vector<Target> shuffled = targets;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const auto& [order, list] : {std::pair{"increasing", increasing}, std::pair{"decreasing", decreasing},
+                                      std::pair{"shuffled", shuffled}, std::pair{"table", targets}}) {
+        SCOPED_TRACE(order);
+        const fw::Ref<fw::EditableMovie> movie = OpenIt();
+        ASSERT_FALSE(movie.IsNil());
+        for (const Target& target : list) ExpectReaches(*movie, target);
+    }
+}
+
+TEST_P(MoviePositions, stepsThroughEveryFrameAndBackAgain) {
+    const Movie& m = GetParam();
+    const fw::Ref<fw::EditableMovie> movie = OpenIt();
+    ASSERT_FALSE(movie.IsNil());
+    for (int k = 0; k < m.frames; ++k) ExpectReaches(*movie, {static_cast<double>(k), k, "forward"});
+    for (int k = m.frames - 1; k >= 0; k -= 7) ExpectReaches(*movie, {k + 0.5, k, "backward"});
+}
+
+TEST_P(MoviePositions, aPositionReadBackLandsOnTheSameFrame) {
+    const Movie& m = GetParam();
+    const fw::Ref<fw::EditableMovie> movie = OpenIt();
+    ASSERT_FALSE(movie.IsNil());
+    for (int k : {m.frames - 1, m.frames / 3, 1}) {
+        movie->SetPosition((k + 0.5) * m.FrameLength());
+        const double reached = movie->Position();
+        movie->SetPosition(0);
+        movie->SetPosition(reached);
+        EXPECT_EQ(movie->Position(), reached);
+        EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), m), k);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, MoviePositions, ::testing::ValuesIn(fixtures::Movies()),
+                         [](const auto& info) { return info.param.name; });
+
+const Movie& H264() { return fixtures::Movies().front(); }
+
+TEST(EditableMovie, twoInstancesOnOneFileMoveIndependently) {
+    const std::string path = fixtures::PathOf(H264().file);
+    const fw::Ref<fw::EditableMovie> a = fw::EditableMovie::Open(path);
+    const fw::Ref<fw::EditableMovie> b = fw::EditableMovie::Open(path);
+    ASSERT_FALSE(a.IsNil());
+    ASSERT_FALSE(b.IsNil());
+    a->SetPosition(H264().FrameStart(10));
+    b->SetPosition(H264().FrameStart(100));
+    EXPECT_EQ(fixtures::FrameIndexOf(*a->Picture(), H264()), 10);
+    a->SetPosition(H264().FrameStart(60));
+    EXPECT_EQ(fixtures::FrameIndexOf(*b->Picture(), H264()), 100);
+    EXPECT_NEAR(b->Position(), H264().FrameStart(100), 1e-6);
+    b->SetPosition(H264().FrameStart(5));
+    EXPECT_EQ(fixtures::FrameIndexOf(*a->Picture(), H264()), 60);
+    EXPECT_EQ(fixtures::FrameIndexOf(*b->Picture(), H264()), 5);
+}
+
+TEST(EditableMovie, selectionIsKeptAsGiven) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(H264().file));
+    ASSERT_FALSE(movie.IsNil());
+    EXPECT_EQ(movie->SelStart(), 0.0);
+    EXPECT_EQ(movie->SelLength(), 0.0);
+    movie->SetSelStart(1.0);
+    movie->SetSelLength(2.5);
+    EXPECT_EQ(movie->SelStart(), 1.0);
+    EXPECT_EQ(movie->SelLength(), 2.5);
+}
+
+TEST(EditableMovie, notANumberShowsTheFirstFrameAndInfinityTheLast) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(H264().file));
+    ASSERT_FALSE(movie.IsNil());
+    movie->SetPosition(INFINITY);
+    EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), H264()), H264().frames - 1);
+    movie->SetPosition(NAN);
+    EXPECT_EQ(movie->Position(), 0.0);
+    EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), H264()), 0);
+    movie->SetPosition(-INFINITY);
+    EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), H264()), 0);
+}
+
+TEST(EditableMovie, eachPictureIsANewPicture) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(H264().file));
+    ASSERT_FALSE(movie.IsNil());
+    const fw::Ref<fw::Picture> first = movie->Picture();
+    first->Fill(0x00FF0000u);
+    const fw::Ref<fw::Picture> second = movie->Picture();
+    EXPECT_FALSE(first == second);
+    EXPECT_EQ(fixtures::FrameIndexOf(*second, H264()), 0);
+    // The unused top byte of every pixel is clear.
+    EXPECT_EQ(second->Pixel(3, 3) & 0xFF000000u, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditableMovie, tellsWhenTheNextFrameStartsForAPlayer) {
+    const Movie& m = H264();
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(m.file));
+    ASSERT_FALSE(movie.IsNil());
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(1), 1e-6);
+    movie->SetPosition(m.FrameStart(49) + 0.01);
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(50), 1e-6);
+    movie->SetPosition(m.FrameStart(7));
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(8), 1e-6);
+    movie->SetPosition(1000);
+    EXPECT_NEAR(movie->NextFrameStart(), movie->Duration(), 1e-6);
+}
+
+TEST(EditableMovie, listenersHearEveryMoveUntilRemoved) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(H264().file));
+    ASSERT_FALSE(movie.IsNil());
+    std::vector<double> heard;
+    const auto id = movie->AddPositionListener([&] { heard.push_back(movie->Position()); });
+    movie->SetPosition(H264().FrameStart(3));
+    movie->SetPosition(0.0);
+    movie->RemovePositionListener(id);
+    movie->SetPosition(1.0);
+    EXPECT_EQ(heard, (std::vector<double>{H264().FrameStart(3), 0.0}));
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "framework/media/EditableMovie.h"
+
+#include "MovieFixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixtures::Movie;
+
+std::string Folder() { return fixtures::TempFolderPath(); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of a file cut after a number of its bytes.
+std::string Truncated(const std::string& source, const std::string& file, std::size_t bytes) {
+    const std::string path = Folder() + "/" + file;
+    WriteFile(path, ReadFile(source).substr(0, bytes));
+    return path;
+}
+
+// Where the video packet of a given number (in file order) starts.
+std::size_t PacketOffset(const std::string& path, int packet) {
+    const std::string offsets =
+        fixtures::Output("ffprobe -v error -select_streams v -show_entries packet=pos -of csv=p=0 " + path);
+    std::size_t line = 0;
+    for (int i = 0; i < packet; ++i) line = offsets.find('\n', line) + 1;
+    return std::stoul(offsets.substr(line));
+}
+
+Movie H264Kind(int frames) {
+    Movie m = fixtures::Movies().front();
+    m.frames = frames;
+    m.args = "-c:v libx264 -crf 10 -g 10";
+    return m;
+}
+
+// A raw grey AVI with the frame size written in its stream header replaced.
+std::string AviClaiming(const std::string& file, std::uint32_t width, std::uint32_t height) {
+    const std::string source = Folder() + "/raw16.avi";
+    if (!std::filesystem::exists(source)) {
+        fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i color=gray:s=16x16:r=5 -frames:v 3 -c:v rawvideo "
+                      "-pix_fmt gray " + source);
+    }
+    std::string bytes = ReadFile(source);
+    const std::size_t strf = bytes.find("strf");
+    if (strf == std::string::npos) return "";
+    // "strf", chunk size, then BITMAPINFOHEADER: biSize, biWidth, biHeight (little-endian).
+    std::memcpy(&bytes[strf + 12], &width, 4);
+    std::memcpy(&bytes[strf + 16], &height, 4);
+    const std::string path = Folder() + "/" + file;
+    WriteFile(path, bytes);
+    return path;
+}
+
+struct NotAMovie {
+    const char* what;
+    std::function<std::string()> make;  // returns the path to open
+};
+
+TEST(HostileFiles, whatHoldsNoReadableVideoGivesNil) {
+    const std::vector<NotAMovie> cases = {
+        {"an empty file",
+         [] {
+             WriteFile(Folder() + "/empty.mov", "");
+             return Folder() + "/empty.mov";
+         }},
+        {"a text file named .mov",
+         [] {
+             WriteFile(Folder() + "/text.mov", "These are the notes for the flip book, not a movie.\n");
+             return Folder() + "/text.mov";
+         }},
+        {"an audio-only file",
+         [] {
+             fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=1 -c:a aac " + Folder() + "/audio.m4a");
+             return Folder() + "/audio.m4a";
+         }},
+        {"a still picture named .mp4",
+         [] {
+             fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i color=red:s=32x32 -frames:v 1 -f image2 -c:v png " +
+                           Folder() + "/picture.mp4");
+             return Folder() + "/picture.mp4";
+         }},
+        {"an MP4 cut inside its header",
+         [] {
+             const std::string whole = fixtures::MakeMovie(H264Kind(20), "header.mp4", "-movflags +faststart");
+             return Truncated(whole, "header-cut.mp4", 200);
+         }},
+        {"an MP4 cut before its index at the end",
+         [] {
+             const std::string whole = fixtures::MakeMovie(H264Kind(20), "index-at-end.mp4");
+             return Truncated(whole, "index-lost.mp4", PacketOffset(whole, 10));
+         }},
+        {"a frame size of 100000 x 100000", [] { return AviClaiming("huge.avi", 100000, 100000); }},
+        {"a frame 9000 pixels wide", [] { return AviClaiming("wide.avi", 9000, 16); }},
+        {"a folder", [] { return Folder(); }},
+        {"a missing file", [] { return Folder() + "/missing.mp4"; }},
+        {"a FIFO named .mp4",
+         [] {
+             const std::string path = Folder() + "/pipe.mp4";
+             ::mkfifo(path.c_str(), 0600);
+             return path;
+         }},
+    };
+    for (const NotAMovie& c : cases) {
+        const std::string path = c.make();
+        std::string error;
+        EXPECT_TRUE(fw::EditableMovie::Open(path, error).IsNil()) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    // The raw AVI the size cases are cut from is itself a movie.
+    EXPECT_FALSE(fw::EditableMovie::Open(AviClaiming("raw-unchanged.avi", 16, 16)).IsNil());
+}
+
+// A list that names another file. Each names a FIFO: opening it would block until a writer
+// comes, so a refused list returns at once and leaves the FIFO without a reader.
+struct Playlist {
+    const char* what;
+    const char* file;
+    std::function<std::string(const std::string& named)> text;
+};
+
+TEST(HostileFiles, playlistsAreRefusedAndWhatTheyNameIsNeverOpened) {
+    const std::vector<Playlist> cases = {
+        {"an HLS playlist named .avi", "playlist.avi",
+         [](const std::string& named) {
+             return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n" + named +
+                    "\n#EXT-X-ENDLIST\n";
+         }},
+        {"an ffconcat list named .mp4", "concat.mp4",
+         [](const std::string& named) { return "ffconcat version 1.0\nfile '" + named + "'\n"; }},
+        {"a DASH manifest named .mov", "manifest.mov",
+         [](const std::string& named) {
+             return "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                    "mediaPresentationDuration=\"PT1S\" profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">"
+                    "<Period><AdaptationSet mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\" "
+                    "width=\"16\" height=\"16\"><BaseURL>" +
+                    named + "</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+         }},
+    };
+    for (const Playlist& c : cases) {
+        const std::string named = Folder() + "/named-by-" + c.file + ".ts";
+        ASSERT_EQ(::mkfifo(named.c_str(), 0600), 0) << std::strerror(errno);
+        const std::string path = Folder() + "/" + c.file;
+        WriteFile(path, c.text(named));
+
+        auto opened = std::async(std::launch::async, [path] { return fw::EditableMovie::Open(path); });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Blocked on the FIFO: release it so the test can end.
+            const int writer = ::open(named.c_str(), O_WRONLY);
+            if (writer >= 0) ::close(writer);
+            ADD_FAILURE() << c.what << ": opened the file it names";
+            opened.wait();
+            continue;
+        }
+        EXPECT_TRUE(opened.get().IsNil()) << c.what;
+        // No reader holds the FIFO open.
+        const int writer = ::open(named.c_str(), O_WRONLY | O_NONBLOCK);
+        EXPECT_EQ(writer, -1) << c.what;
+        EXPECT_EQ(errno, ENXIO) << c.what;
+        if (writer >= 0) ::close(writer);
+    }
+}
+
+struct Cut {
+    const char* what;
+    const char* file;
+    const char* extraArgs;
+};
+
+TEST(HostileFiles, aMovieCutInTheMiddleGivesTheFramesItHas) {
+    const std::vector<Cut> cases = {
+        {"MP4 with its index first", "cut.mp4", "-movflags +faststart"},
+        {"Matroska", "cut.mkv", ""},
+        {"AVI", "cut.avi", ""},
+    };
+    const Movie kind = H264Kind(100);
+    for (const Cut& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string whole = fixtures::MakeMovie(kind, c.file, c.extraArgs);
+        // Cut inside the packet of frame 50 in decoding order.
+        const std::string path = Truncated(whole, std::string("half-") + c.file, PacketOffset(whole, 50) + 10);
+        std::string error;
+        const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path, error);
+        ASSERT_FALSE(movie.IsNil()) << error;
+
+        // Frames well before the cut are all there; around it, frames whose references were
+        // lost are missing (the ones before stay on screen); past the end, the last one held.
+        int previous = 0;
+        for (int k = 0; k < kind.frames; ++k) {
+            movie->SetPosition(kind.FrameStart(k));
+            const int shown = fixtures::FrameIndexOf(*movie->Picture(), kind);
+            if (k <= 40) {
+                EXPECT_EQ(shown, k);
+            }
+            EXPECT_GE(shown, previous) << "at frame " << k;
+            previous = shown;
+        }
+        EXPECT_GE(previous, 44);
+        EXPECT_LE(previous, 56);
+        movie->SetPosition(1000);
+        EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), kind), previous);
+        // And back again.
+        for (int k : {0, 33, 7}) {
+            movie->SetPosition(kind.FrameStart(k));
+            EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), kind), k);
+            EXPECT_NEAR(movie->Position(), kind.FrameStart(k), 0.001);
+        }
+    }
+}
+
+}  // namespace

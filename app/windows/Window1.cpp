@@ -32,6 +32,12 @@ void Window1::Layout() {
     fw::_SetProperties(*this, OwnList());
 }
 
+void Window1::CreateControls() { _CreateControls0(); }
+
+void Window1::_CreateControls0() {}
+
+void Window1::AddMenuHandlers() {}
+
 fw::Ref<fw::MenuItem> Window1::HelpMenu() const { return MenuItemNamed("HelpMenu"); }
 fw::Ref<fw::AppleMenuItem> Window1::AppleAboutApplication() const {
     return MenuItemNamed<fw::AppleMenuItem>("AppleAboutApplication");

@@ -38,6 +38,11 @@ void Window1::_CreateControls0() {}
 
 void Window1::AddMenuHandlers() {}
 
+void Window1::Event_EnableMenuItems() {}
+
+// A change of the window's size runs nothing of the program's.
+void Window1::Event_Resized() {}
+
 fw::Ref<fw::MenuItem> Window1::HelpMenu() const { return MenuItemNamed("HelpMenu"); }
 fw::Ref<fw::AppleMenuItem> Window1::AppleAboutApplication() const {
     return MenuItemNamed<fw::AppleMenuItem>("AppleAboutApplication");

@@ -67,7 +67,9 @@ protected:
     }
 
     // The About window that is open now, or nil.
-    static strobelle::WindowAboutRef OpenAbout() { return fw::RefCast<About>(fw::_GetImplicitWindow(About::kClassName)); }
+    static strobelle::WindowAboutRef OpenAbout() {
+        return fw::RefCast<About>(fw::_GetImplicitWindow(About::kClassName));
+    }
 
     strobelle::test::ScriptedServicesWithResources services;
     strobelle::WindowAboutRef window;
@@ -243,10 +245,11 @@ TEST_F(AboutWindow, theLinkShowsHandsAndOpensThePageOnThePressOnly) {
     QWidget* widget = link->Widget();
     // The window binds neither; a press that answered true would be followed by both.
     int dragsAndReleases = 0;
-    link->BindEvent<void, std::int32_t, std::int32_t>(
-        "MouseDrag", std::function<void(std::int32_t, std::int32_t)>([&](std::int32_t, std::int32_t) { ++dragsAndReleases; }));
-    link->BindEvent<void, std::int32_t, std::int32_t>(
-        "MouseUp", std::function<void(std::int32_t, std::int32_t)>([&](std::int32_t, std::int32_t) { ++dragsAndReleases; }));
+    const std::function<void(std::int32_t, std::int32_t)> count = [&](std::int32_t, std::int32_t) {
+        ++dragsAndReleases;
+    };
+    link->BindEvent("MouseDrag", count);
+    link->BindEvent("MouseUp", count);
     struct Step {
         const char* what;
         std::function<void()> act;

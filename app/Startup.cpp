@@ -52,6 +52,7 @@ void RegisterClasses() {
     fw::RegisterClass({"ClassCanvasSliderTroisCurseursH", "DoubleBufferCanvas"});
     fw::RegisterClass({"ClassBouton", "Canvas"});
     fw::RegisterClass({"Window1", "Window"});
+    fw::RegisterClass({"WindowProgress", "Window"});
     fw::RegisterClass({"WindowMotDePasseAdministrateur", "Window"});
 }
 

@@ -71,6 +71,7 @@ bool Window1::_FileOpen_Action() {
 }
 
 bool Window1::_FileSave_Action() {
+    if (!FilmImporte.IsNil()) EnregistrerPagesFlipBook();
     return true;
 }
 

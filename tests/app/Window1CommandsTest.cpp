@@ -125,6 +125,24 @@ TEST_F(MainWindowCommandsTest, withoutAMovieMakeAndSaveAskForNoFolder) {
     EXPECT_TRUE(observed->launches.empty());
 }
 
+TEST_F(MainWindowCommandsTest, withAMovieMakeAndSaveRunThePageExportFromItsFolderChooser) {
+    observed->openFileAnswers.push_back(MovieOfFrames(60));
+    window->OuvrirUnFilm();
+    ASSERT_FALSE(window->FilmImporte.IsNil());
+    std::vector<std::vector<bool>> seen;
+    observed->onOutsideCall = [&] { seen.push_back(Looks()); };
+
+    // The folder chooser is cancelled each time, which ends the export before anything is written.
+    Click(window->CanvasCadreSelectionOK()->Widget());
+    EXPECT_TRUE(RunMenuHandler("FileSave"));
+
+    ASSERT_EQ(seen.size(), 2u) << "one folder chooser each";
+    EXPECT_EQ(seen[0], (std::vector<bool>{false, false, true})) << "the make button is on during the export";
+    EXPECT_EQ(seen[1], (std::vector<bool>{false, false, false})) << "File > Save changes no button's look";
+    EXPECT_EQ(Looks(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(observed->launches.empty());
+}
+
 TEST_F(MainWindowCommandsTest, bindsExactlyTheFourCommandsByItemName) {
     for (const char* item : {"FileOpen", "FileSave", "FileQuit", "HelpApplicationHelp"}) {
         EXPECT_NE(window->MenuHandler(item), nullptr) << item;

@@ -53,6 +53,7 @@ void RegisterClasses() {
     fw::RegisterClass({"ClassCanvasSliderTroisCurseursH", "DoubleBufferCanvas"});
     fw::RegisterClass({"ClassBouton", "Canvas"});
     fw::RegisterClass({"Window1", "Window"});
+    fw::RegisterClass({"WindowProgress", "Window"});
     fw::RegisterClass({"WindowAbout", "Window"});
     fw::RegisterClass({"WindowMotDePasseAdministrateur", "Window"});
 }

@@ -3,6 +3,11 @@
 #include "app/MenuBar1.h"
 #include "app/windows/WindowDesign.h"
 
+#include "framework/files/FolderItem.h"
+#include "framework/ui/Application.h"
+
+#include <string>
+
 namespace strobelle {
 
 namespace {
@@ -27,6 +32,11 @@ const fw::PropertyList& OwnList() {
 
 Window1::Window1() : fw::Window(kClassName) {}
 
+Window1::~Window1() {
+    FilmImporte.Reset();
+    FilmOriginal.Reset();
+}
+
 void Window1::Layout() {
     SetMenuBar(MenuBar1());
     fw::_SetProperties(*this, OwnList());
@@ -34,14 +44,47 @@ void Window1::Layout() {
 
 void Window1::CreateControls() { _CreateControls0(); }
 
-void Window1::_CreateControls0() {}
+void Window1::AddMenuHandlers() {
+    struct Command {
+        const char* itemName;
+        bool (Window1::*handler)();
+    };
+    static constexpr Command kCommands[] = {
+        {"FileOpen", &Window1::_FileOpen_Action},
+        {"FileSave", &Window1::_FileSave_Action},
+        {"FileQuit", &Window1::_FileQuit_Action},
+        {"HelpApplicationHelp", &Window1::_HelpApplicationHelp_Action},
+    };
+    for (const Command& command : kCommands) {
+        _AddMenuHandler(command.itemName, [this, handler = command.handler] { return (this->*handler)(); });
+    }
+}
 
-void Window1::AddMenuHandlers() {}
-
-void Window1::Event_EnableMenuItems() {}
+void Window1::Event_EnableMenuItems() { FileOpen()->SetEnabled(true); }
 
 // A change of the window's size runs nothing of the program's.
 void Window1::Event_Resized() {}
+
+bool Window1::_FileOpen_Action() {
+    OuvrirUnFilm();
+    return true;
+}
+
+bool Window1::_FileSave_Action() {
+    if (!FilmImporte.IsNil()) EnregistrerPagesFlipBook();
+    return true;
+}
+
+bool Window1::_FileQuit_Action() {
+    fw::Quit(0);
+    return false;
+}
+
+// The help movie beside the program; whether it is there is the platform's affair.
+bool Window1::_HelpApplicationHelp_Action() {
+    fw::GetFolderItem("Help.mov", 0)->Launch(true);
+    return false;
+}
 
 fw::Ref<fw::MenuItem> Window1::HelpMenu() const { return MenuItemNamed("HelpMenu"); }
 fw::Ref<fw::AppleMenuItem> Window1::AppleAboutApplication() const {

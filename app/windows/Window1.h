@@ -13,6 +13,7 @@
 #include "framework/ui/Window.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace strobelle {
@@ -23,6 +24,8 @@ public:
     static constexpr char kClassName[] = "Window1.Window1";
 
     Window1();
+    // Releases the two movies, the player's instance first.
+    ~Window1() override;
 
     // State shared by the window's handlers, the opening of a movie and the page export.
     fw::Ref<fw::EditableMovie> FilmImporte;  // the opened movie, shown in the player; nil until one is open
@@ -117,6 +120,20 @@ protected:
 
 private:
     void _CreateControls0();
+    // The frame-count label's text for the chosen stretch at that many frames per second.
+    std::string FrameCountText(std::int32_t framesPerSecond) const;
+
+    // One handler of a control of kind Kind, bound under the event's name.
+    template <class Kind>
+    struct Binding {
+        const char* event;
+        void (Window1::*handler)(Kind& Me);
+    };
+    // Creates a control, registers it under its name, gives it the presets of its kind and its
+    // list, and binds its handlers in the order given.
+    template <class Kind>
+    void AddControl(const std::string& name, const fw::PropertyList& list,
+                    std::initializer_list<Binding<Kind>> handlers);
 
     template <class Item = fw::MenuItem>
     fw::Ref<Item> MenuItemNamed(const char* name) const {

@@ -22,7 +22,7 @@ TEST(Startup, registeringTheClassesSetsTheVersion) {
     EXPECT_EQ(strobelle::Globals::Version, "1.0");
     for (const char* name : {"Application", "Window", "MenuBar", "Canvas", "App", "MenuBar1", "DoubleBufferCanvas",
                              "ClassCanvasSliderTroisCurseursH", "ClassBouton", "Window1",
-                             "WindowAbout", "WindowMotDePasseAdministrateur", "BevelButton"}) {
+                             "WindowProgress", "WindowAbout", "WindowMotDePasseAdministrateur", "BevelButton"}) {
         EXPECT_TRUE(fw::IsClassRegistered(name)) << name;
     }
 }

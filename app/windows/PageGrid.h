@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+namespace strobelle {
+
+// The geometry of the flip-book pages: frames of W x H pixels laid out in a grid of equal cells
+// from the top-left corner of an A4 portrait page at 300 dots per inch. Pure arithmetic in the
+// program's 32-bit integer rules (products and sums wrap, reals become integers by fw::ToInt32).
+namespace page_grid {
+
+// The page picture, in pixels.
+inline constexpr std::int32_t kPageWidth = 2480;
+inline constexpr std::int32_t kPageHeight = 3507;
+// 210 mm and 297 mm at 300 dots per inch: the grid is measured against these, not the picture.
+inline constexpr double kA4Width = 2480.314960629921;
+inline constexpr double kA4Height = 3507.874015748031;
+inline constexpr std::int32_t kResolution = 300;
+inline constexpr double kTextSize = 30;
+// Height of the strip under the frame that holds the time stamp.
+inline constexpr std::int32_t kTimeStampStrip = 50;
+
+// Seconds between two frames taken evenly over [start, end], the first at start and the last at
+// end. A single frame (or none) has no step: it is taken at start.
+double TimeStep(std::int32_t startMovie, std::int32_t endMovie, std::int32_t frameCount);
+
+// The blank strip left of each frame, a third of its width: int(W x 33 / 100.0).
+std::int32_t BindingMargin(std::int32_t frameWidth);
+// Where the red line of frame index 0 would lie from the cell's left edge (0 without the line).
+std::int32_t LineOffset(std::int32_t frameWidth, std::int32_t bindingMargin, bool redLine);
+// With the red line a cell grows by two pixels per frame after the first, so that every frame's
+// line has a column of its own.
+std::int32_t CellWidth(std::int32_t frameWidth, std::int32_t bindingMargin, std::int32_t frameCount, bool redLine);
+std::int32_t CellHeight(std::int32_t frameHeight, bool timeStamp);
+// Whole cells across and down the A4 page.
+std::int32_t Columns(std::int32_t cellWidth);
+std::int32_t Rows(std::int32_t cellHeight);
+
+// One export's grid, in the order its quantities are worked out.
+struct Grid {
+    std::int32_t frameCount = 0;  // N
+    std::int32_t bindingMargin = 0;
+    std::int32_t lineOffset = 0;
+    std::int32_t cellWidth = 0;
+    std::int32_t cellHeight = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::int32_t cellsPerPage = 0;
+    // 0 when no page can hold a whole cell (a cell larger than the page, or a frame of no size):
+    // there is nothing to lay out then, rather than endless empty pages.
+    std::int32_t pageCount = 0;
+
+    // A grid with at least one whole cell of at least one pixel on a page.
+    bool HasCells() const noexcept;
+    // The frame index of the cell in page p, row r, column c (all from 1), counted over the
+    // whole flip book; the cell receives a frame when it is below frameCount.
+    std::int32_t FrameIndex(std::int32_t p, std::int32_t r, std::int32_t c) const noexcept;
+    // The cell's left edge, top edge and the top of the cell below it, on its page.
+    std::int32_t CellLeft(std::int32_t c) const noexcept;
+    std::int32_t CellTop(std::int32_t r) const noexcept;
+    std::int32_t CellBottom(std::int32_t r) const noexcept;
+    // The column of frame index i's red line in a cell whose left edge is x0.
+    std::int32_t RedLineX(std::int32_t x0, std::int32_t i) const noexcept;
+};
+
+Grid MakeGrid(std::int32_t frameCount, std::int32_t frameWidth, std::int32_t frameHeight, bool redLine,
+              bool timeStamp);
+
+}  // namespace page_grid
+
+}  // namespace strobelle

@@ -1,0 +1,114 @@
+// The page export of the main window: the chosen stretch of the movie as flip-book pages, JPEG
+// files at 300 dpi in a folder that the user chooses, each opened once it is written.
+#include "app/windows/PageGrid.h"
+#include "app/windows/Window1.h"
+#include "app/windows/WindowProgress.h"
+
+#include "framework/base/Numbers.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Picture.h"
+
+#include <cstdint>
+
+namespace strobelle {
+
+namespace {
+
+using page_grid::Grid;
+
+// Draws frame i into its cell of the page, in the order outline, red line, frame, number, time
+// stamp, so that the frame covers what lies under it.
+void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid& grid, double timeStep,
+              std::int32_t i, std::int32_t r, std::int32_t c) {
+    const std::int32_t x0 = grid.CellLeft(c);
+    const std::int32_t y0 = grid.CellTop(r);
+    const std::int32_t yB = grid.CellBottom(r);
+
+    window.FilmOriginal->SetPosition(static_cast<double>(window.StartMovie) + i * timeStep);
+    const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture();
+
+    g->SetForeColor(fw::RGB(0, 0, 0));
+    g->DrawRect(x0, y0, grid.cellWidth, grid.cellHeight);
+    if (window.CheckBoxAfficherMargeDroite()->Value()) {
+        g->SetForeColor(fw::RGB(255, 0, 0));
+        const std::int32_t x = grid.RedLineX(x0, i);
+        g->DrawLine(x, y0, x, yB);
+    }
+    g->SetForeColor(fw::RGB(0, 0, 0));
+    g->DrawPicture(frame, fw::Add32(x0, grid.bindingMargin), y0, fw::kDrawDefault, fw::kDrawDefault, 0, 0,
+                   fw::kDrawDefault, fw::kDrawDefault);
+    g->DrawString(fw::Str(fw::Add32(i, 1)), fw::Add32(x0, 30), fw::Sub32(yB, 50), 0, false);
+    if (window.CheckBoxAfficherTemps()->Value()) {
+        // The time that the movie reached, which may differ from the time asked for.
+        const double t = window.FilmOriginal->Position();
+        g->DrawString(window.CalculHMinSec(t), fw::Add32(x0, grid.bindingMargin), fw::Sub32(yB, 15), 0, false);
+    }
+}
+
+// Shows frame n of frameCount done: the bar filled up to it at once, the percentage repainted
+// at once, the counter written for the window's next repaint.
+void ShowProgress(const WindowProgress& progress, std::int32_t n, std::int32_t frameCount) {
+    progress.CanvasSliderProgressBar()->ValeurCurseurM = n;
+    const double done = static_cast<double>(progress.CanvasSliderProgressBar()->ValeurCurseurM) /
+                        static_cast<double>(progress.CanvasSliderProgressBar()->Maximum);
+    progress.StaticText1()->SetText(fw::Format(done * 100.0, "00") + " %");
+    const double value = progress.CanvasSliderProgressBar()->ValeurCurseurM;
+    progress.CanvasSliderProgressBar()->xCurseurMilieu =
+        fw::ToInt32(progress.CanvasSliderProgressBar()->ConversionValuePosition(value));
+    progress.CanvasSliderProgressBar()->DrawSlider_g(progress.CanvasSliderProgressBar()->Graphics());
+    progress.StaticText1()->Refresh(true);
+    progress.StaticText2()->SetText(fw::Str(n) + "/" + fw::Str(frameCount));
+}
+
+// A new, blank A4 page at 300 dpi, ready for text at the page's size.
+fw::Ref<fw::Picture> NewPage() {
+    const fw::Ref<fw::Picture> page = fw::NewPicture(page_grid::kPageWidth, page_grid::kPageHeight, 32);
+    page->SetVerticalResolution(page_grid::kResolution);
+    page->SetHorizontalResolution(page_grid::kResolution);
+    page->Graphics()->SetTextSize(page_grid::kTextSize);
+    return page;
+}
+
+}  // namespace
+
+void Window1::EnregistrerPagesFlipBook() {
+    // Without the export's own instance of the movie there is nothing to take frames from.
+    if (!FilmOriginal) return;
+    const fw::Ref<fw::FolderItem> folder = fw::SelectFolder();
+    if (!folder) return;
+
+    NbImages = fw::ToInt32(fw::Val(StaticTextNbImages()->Text()));
+    const double timeStep = page_grid::TimeStep(StartMovie, EndMovie, NbImages);
+    const std::int32_t frameWidth = FilmOriginal->MovieWidth();
+    const bool redLine = CheckBoxAfficherMargeDroite()->Value();
+    const bool timeStamp = CheckBoxAfficherTemps()->Value();
+    const Grid grid = page_grid::MakeGrid(NbImages, frameWidth, FilmOriginal->MovieHeight(), redLine, timeStamp);
+    NbPages = grid.pageCount;
+
+    const WindowProgressRef progress = NewWindowProgress();
+    progress->Show();
+    progress->CanvasSliderProgressBar()->Maximum = NbImages;
+    progress->StaticText2()->SetText("");
+
+    for (std::int32_t p = 1; p <= NbPages; ++p) {
+        const fw::Ref<fw::FolderItem> pageFile =
+            fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(folder->Name() + fw::Str(p));
+        // One page picture at a time: this one goes at the end of its page.
+        const fw::Ref<fw::Picture> page = NewPage();
+        for (std::int32_t r = 1; r <= grid.rows; ++r) {
+            for (std::int32_t c = 1; c <= grid.columns; ++c) {
+                const std::int32_t i = grid.FrameIndex(p, r, c);
+                if (i >= NbImages) continue;
+                DrawCell(*this, page->Graphics(), grid, timeStep, i, r, c);
+                ShowProgress(*progress, fw::Add32(i, 1), NbImages);
+            }
+        }
+        // A page that could not be written is not opened: under its name there is nothing, or
+        // an earlier run's page.
+        if (pageFile->SaveAsJPEG(page)) pageFile->Launch(true);
+    }
+    progress->Close();
+}
+
+}  // namespace strobelle

@@ -1,0 +1,135 @@
+#include "app/windows/PageGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace grid = strobelle::page_grid;
+using std::int32_t;
+
+struct GridCase {
+    std::string name;
+    int32_t frames, width, height;
+    bool redLine, timeStamp;
+    // Expected.
+    int32_t margin, lineOffset, cellWidth, cellHeight, columns, rows, cellsPerPage, pages;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+class PageGridSizes : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(PageGridSizes, cellsColumnsRowsAndPages) {
+    const GridCase& c = GetParam();
+    const grid::Grid g = grid::MakeGrid(c.frames, c.width, c.height, c.redLine, c.timeStamp);
+    EXPECT_EQ(g.frameCount, c.frames);
+    EXPECT_EQ(g.bindingMargin, c.margin);
+    EXPECT_EQ(g.lineOffset, c.lineOffset);
+    EXPECT_EQ(g.cellWidth, c.cellWidth);
+    EXPECT_EQ(g.cellHeight, c.cellHeight);
+    EXPECT_EQ(g.columns, c.columns);
+    EXPECT_EQ(g.rows, c.rows);
+    if (g.HasCells()) {
+        EXPECT_EQ(g.cellsPerPage, c.cellsPerPage);
+    }
+    EXPECT_EQ(g.pageCount, c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PageGridSizes,
+    ::testing::Values(
+        // 320 x 240, 300 frames, with each choice of options.
+        GridCase{"Movie320NoOptions", 300, 320, 240, false, false, 105, 0, 425, 240, 5, 14, 70, 5},
+        GridCase{"Movie320TimeStamp", 300, 320, 240, false, true, 105, 0, 425, 290, 5, 12, 60, 5},
+        GridCase{"Movie320RedLine", 300, 320, 240, true, false, 105, 425, 1023, 240, 2, 14, 28, 11},
+        GridCase{"Movie320Both", 300, 320, 240, true, true, 105, 425, 1023, 290, 2, 12, 24, 13},
+        // 640 x 480, 100 frames: the last page partly filled.
+        GridCase{"Movie640TimeStamp", 100, 640, 480, false, true, 211, 0, 851, 530, 2, 6, 12, 9},
+        GridCase{"Movie640NoOptions", 100, 640, 480, false, false, 211, 0, 851, 480, 2, 7, 14, 8},
+        // No frames: a grid, but no page.
+        GridCase{"NoFrames", 0, 320, 240, false, false, 105, 0, 425, 240, 5, 14, 70, 0},
+        GridCase{"NoFramesRedLine", 0, 320, 240, true, false, 105, 425, 423, 240, 5, 14, 70, 0},
+        GridCase{"OneFrame", 1, 320, 240, true, true, 105, 425, 425, 290, 5, 12, 60, 1},
+        // Exactly full pages, and one frame more.
+        GridCase{"SeventyFrames", 70, 320, 240, false, false, 105, 0, 425, 240, 5, 14, 70, 1},
+        GridCase{"SeventyOneFrames", 71, 320, 240, false, false, 105, 0, 425, 240, 5, 14, 70, 2},
+        // The widest cell that fits once across (2480 < 2480.31...) and the first that does not.
+        GridCase{"Width1865FitsOnce", 10, 1865, 100, false, false, 615, 0, 2480, 100, 1, 35, 35, 1},
+        GridCase{"Width1866TooWide", 10, 1866, 100, false, false, 615, 0, 2481, 100, 0, 35, 0, 0},
+        // The red line widens the cell by two pixels per frame: 1028 frames fit, 1029 do not.
+        GridCase{"RedLine1028Frames", 1028, 320, 240, true, false, 105, 425, 2479, 240, 1, 14, 14, 74},
+        GridCase{"RedLine1029Frames", 1029, 320, 240, true, false, 105, 425, 2481, 240, 0, 14, 0, 0},
+        // The tallest cell that fits once down the page (3507 < 3507.87...) and the first that
+        // does not, also through the time-stamp strip.
+        GridCase{"Height3507FitsOnce", 3, 100, 3507, false, false, 33, 0, 133, 3507, 18, 1, 18, 1},
+        GridCase{"Height3508TooTall", 3, 100, 3508, false, false, 33, 0, 133, 3508, 18, 0, 0, 0},
+        GridCase{"TimeStampMakesItTooTall", 3, 100, 3458, false, true, 33, 0, 133, 3508, 18, 0, 0, 0},
+        // A movie without a picture size lays out nothing, even where the red line gives its
+        // cells a width.
+        GridCase{"NoWidth", 10, 0, 240, false, false, 0, 0, 0, 240, 2147483647, 14, 0, 0},
+        GridCase{"NoWidthRedLine", 10, 0, 240, true, false, 0, 0, 18, 240, 137, 14, 1918, 0},
+        GridCase{"NoHeight", 10, 320, 0, false, false, 105, 0, 425, 0, 5, 2147483647, 0, 0},
+        GridCase{"NoHeightTimeStamp", 10, 320, 0, false, true, 105, 0, 425, 50, 5, 70, 350, 0},
+        // The margin drops the fraction: 33 x 3 / 100 = 0.99.
+        GridCase{"TinyFrame", 5, 3, 2, false, false, 0, 0, 3, 2, 826, 1753, 1447978, 1}),
+    [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+TEST(PageGrid, marginTakesTheProductInThirtyTwoBits) {
+    EXPECT_EQ(grid::BindingMargin(65075262), 21474836);  // 2147483646 / 100
+    // 65075263 x 33 wraps round to -2147483617 before it becomes a real number.
+    EXPECT_EQ(grid::BindingMargin(65075263), -21474836);
+}
+
+TEST(PageGrid, framesAreSpreadFromTheStartToTheEndOfTheStretch) {
+    struct Case {
+        int32_t start, end, frames;
+        double step;
+    };
+    for (const Case& c : {Case{10, 70, 300, 60.0 / 299.0}, Case{0, 1, 2, 1.0}, Case{5, 5, 3, 0.0},
+                          Case{3, 9, 7, 1.0}}) {
+        EXPECT_DOUBLE_EQ(grid::TimeStep(c.start, c.end, c.frames), c.step) << c.start << ' ' << c.end << ' ' << c.frames;
+    }
+    // A single frame has no step at all: it is taken at the start, not at "0 x infinity".
+    EXPECT_EQ(grid::TimeStep(10, 70, 1), 0.0);
+    EXPECT_EQ(grid::TimeStep(10, 10, 1), 0.0);
+}
+
+TEST(PageGrid, cellsAreNumberedPageByPageRowByRow) {
+    const grid::Grid g = grid::MakeGrid(300, 320, 240, false, false);  // 5 x 14 cells
+    struct Case {
+        int32_t p, r, c, index;
+    };
+    for (const Case& k : {Case{1, 1, 1, 0}, Case{1, 1, 5, 4}, Case{1, 2, 1, 5}, Case{1, 2, 3, 7}, Case{1, 14, 5, 69},
+                          Case{2, 1, 1, 70}, Case{5, 4, 5, 299}, Case{5, 5, 1, 300}}) {
+        EXPECT_EQ(g.FrameIndex(k.p, k.r, k.c), k.index) << k.p << ' ' << k.r << ' ' << k.c;
+    }
+    // The 640 x 480 movie with time stamps: page 9 holds frames 97 to 100 in its first two rows.
+    const grid::Grid last = grid::MakeGrid(100, 640, 480, false, true);
+    EXPECT_EQ(last.FrameIndex(9, 1, 1), 96);
+    EXPECT_EQ(last.FrameIndex(9, 2, 2), 99);
+    EXPECT_EQ(last.FrameIndex(9, 3, 1), 100) << "the first blank cell";
+}
+
+TEST(PageGrid, cellEdgesAndRedLines) {
+    // Page 1, row 2, column 3 of the 320 x 240 movie: frame index 7.
+    const grid::Grid plain = grid::MakeGrid(300, 320, 240, false, false);
+    EXPECT_EQ(plain.CellLeft(3), 850);
+    EXPECT_EQ(plain.CellTop(2), 240);
+    EXPECT_EQ(plain.CellBottom(2), 480);
+    const grid::Grid stamped = grid::MakeGrid(300, 320, 240, false, true);
+    EXPECT_EQ(stamped.CellTop(2), 290);
+    EXPECT_EQ(stamped.CellBottom(2), 580);
+
+    const grid::Grid lined = grid::MakeGrid(300, 320, 240, true, false);
+    EXPECT_EQ(lined.CellLeft(2), 1023);
+    EXPECT_EQ(lined.RedLineX(lined.CellLeft(1), 0), 423) << "under the frame's next-to-last column";
+    EXPECT_EQ(lined.RedLineX(lined.CellLeft(2), 1), 1448);
+    EXPECT_EQ(lined.RedLineX(lined.CellLeft(1), 2), 427);
+    EXPECT_EQ(lined.RedLineX(lined.CellLeft(1), 299), lined.cellWidth - 2) << "the last frame's line";
+}
+
+}  // namespace

@@ -58,16 +58,9 @@ int main(int argc, char** argv) {
     fw::system::ScopedScriptedServices services;
     services->executablePath = STROBELLE_BENCH_EXECUTABLE;
 
-    fixtures::Movie movie;
-    movie.name = "Bench";
-    movie.file = "bench.mp4";
-    movie.args = "-c:v libx264 -crf 18 -g 50 -bf 2";
-    movie.frames = 75;
-    movie.rateNum = 25;
-    movie.rateDen = 1;
-    movie.width = 320;
-    movie.height = 240;
-    movie.size = "320x240";
+    const fixtures::Movie movie{.name = "Bench", .file = "bench.mp4", .args = "-c:v libx264 -crf 18 -g 50 -bf 2",
+                                .frames = 75, .rateNum = 25, .rateDen = 1, .width = 320, .height = 240,
+                                .size = "320x240", .remux = ""};
     const std::string path = fixtures::MakeMovie(movie, movie.file);
     const fs::path folder = fs::path(fixtures::TempFolderPath()) / "Bench";
     fs::create_directory(folder);

@@ -1,9 +1,11 @@
 #include "app/App.h"
 
+#include "app/windows/WindowAbout.h"
+
 namespace strobelle {
 
 bool App::_AppleAboutApplication_Action() {
-    // Here the About window is shown (WindowAbout()->Show()) once the program has one.
+    WindowAbout()->Show();
     return false;
 }
 

@@ -36,6 +36,7 @@ constexpr ClassName kFrameworkClasses[] = {
     {"AppleMenuItem", "MenuItem"},
     {"Window", ""},
     {"Control", ""},
+    {"BevelButton", "Control"},
     {"Canvas", "Control"},
     {"StaticText", "Control"},
     {"TextArea", "Control"},
@@ -53,6 +54,7 @@ void RegisterClasses() {
     fw::RegisterClass({"ClassBouton", "Canvas"});
     fw::RegisterClass({"Window1", "Window"});
     fw::RegisterClass({"WindowProgress", "Window"});
+    fw::RegisterClass({"WindowAbout", "Window"});
     fw::RegisterClass({"WindowMotDePasseAdministrateur", "Window"});
 }
 

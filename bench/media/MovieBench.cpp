@@ -8,8 +8,9 @@
 //   increasing  EditableMovie at 300 positions spread evenly over the movie, each followed by
 //               Picture();
 //   shuffled    the same 300 positions in shuffled order.
-// Prints the times, the ratio increasing / sequential (target <= 1.1), the time per shuffled
-// position and each phase's peak resident memory (target <= 100 MB).
+// Prints the times (wall clock, and processor time, which other work on the machine disturbs
+// less), the ratio increasing / sequential (target <= 1.1), the time per shuffled position and
+// each phase's peak resident memory (target <= 100 MB).
 
 #include "framework/media/EditableMovie.h"
 #include "framework/media/FFmpegHandles.h"
@@ -110,9 +111,15 @@ void VisitPositions(const std::string& path, const std::vector<double>& position
 }
 
 struct Figures {
-    double seconds;
+    double seconds;     // wall clock
+    double cpuSeconds;  // user and system time of all threads
     double peakMegabytes;
 };
+
+double CpuSeconds(const rusage& usage) {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // Runs one phase in a child process: its time, and its peak resident memory.
 Figures InChild(const std::function<void()>& work) {
@@ -138,7 +145,7 @@ Figures InChild(const std::function<void()>& work) {
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     if (seconds < 0) throw std::runtime_error("a phase failed");
-    return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return {seconds, CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 }  // namespace
@@ -151,27 +158,34 @@ int main(int argc, char** argv) {
     std::vector<double> shuffled = increasing;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2024));
 
-    Figures best[3] = {{1e9, 0}, {1e9, 0}, {1e9, 0}};
+    const char* names[3] = {"sequential", "increasing", "shuffled"};
+    Figures best[3] = {{1e9, 1e9, 0}, {1e9, 1e9, 0}, {1e9, 1e9, 0}};
     for (int round = 0; round < rounds; ++round) {
         const Figures figures[3] = {
             InChild([&] { DecodeSequentially(path); }),
             InChild([&] { VisitPositions(path, increasing); }),
             InChild([&] { VisitPositions(path, shuffled); }),
         };
-        std::printf("round %d: sequential %.3f s (%.1f MB), increasing %.3f s (%.1f MB), shuffled %.3f s (%.1f MB)\n",
-                    round + 1, figures[0].seconds, figures[0].peakMegabytes, figures[1].seconds,
-                    figures[1].peakMegabytes, figures[2].seconds, figures[2].peakMegabytes);
+        std::printf("round %d:", round + 1);
         for (int i = 0; i < 3; ++i) {
+            std::printf(" %s %.3f s (cpu %.3f s, %.1f MB)%s", names[i], figures[i].seconds, figures[i].cpuSeconds,
+                        figures[i].peakMegabytes, i < 2 ? "," : "");
             best[i].seconds = std::min(best[i].seconds, figures[i].seconds);
+            best[i].cpuSeconds = std::min(best[i].cpuSeconds, figures[i].cpuSeconds);
             best[i].peakMegabytes = std::max(best[i].peakMegabytes, figures[i].peakMegabytes);
         }
+        std::printf("; increasing / sequential %.2f (cpu %.2f)\n", figures[1].seconds / figures[0].seconds,
+                    figures[1].cpuSeconds / figures[0].cpuSeconds);
     }
     std::printf("\nmovie: 60 s, 1280 x 720, H.264, 30 fps, keyframe every 10 s; %d positions; best of %d rounds\n",
                 kPositions, rounds);
-    std::printf("sequential decode + %d conversions: %.3f s\n", kPositions, best[0].seconds);
-    std::printf("increasing positions + Picture():    %.3f s  = %.2f x sequential (target <= 1.10)\n",
-                best[1].seconds, best[1].seconds / best[0].seconds);
-    std::printf("shuffled positions + Picture():      %.3f s  = %.1f ms per position\n", best[2].seconds,
+    std::printf("sequential decode + %d conversions: %.3f s (cpu %.3f s)\n", kPositions, best[0].seconds,
+                best[0].cpuSeconds);
+    std::printf("increasing positions + Picture():    %.3f s (cpu %.3f s) = %.2f x sequential, cpu %.2f x "
+                "(target <= 1.10)\n",
+                best[1].seconds, best[1].cpuSeconds, best[1].seconds / best[0].seconds,
+                best[1].cpuSeconds / best[0].cpuSeconds);
+    std::printf("shuffled positions + Picture():      %.3f s = %.1f ms per position\n", best[2].seconds,
                 1000.0 * best[2].seconds / kPositions);
     std::printf("peak resident memory: sequential %.1f MB, increasing %.1f MB, shuffled %.1f MB (target <= 100)\n",
                 best[0].peakMegabytes, best[1].peakMegabytes, best[2].peakMegabytes);

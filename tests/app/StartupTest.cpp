@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/MenuBar1.h"
 #include "app/Startup.h"
+#include "app/windows/WindowAbout.h"
 #include "app/windows/WindowMotDePasseAdministrateur.h"
 
 #include "AppTestSupport.h"
@@ -21,7 +22,7 @@ TEST(Startup, registeringTheClassesSetsTheVersion) {
     EXPECT_EQ(strobelle::Globals::Version, "1.0");
     for (const char* name : {"Application", "Window", "MenuBar", "Canvas", "App", "MenuBar1", "DoubleBufferCanvas",
                              "ClassCanvasSliderTroisCurseursH", "ClassBouton", "Window1",
-                             "WindowProgress", "WindowMotDePasseAdministrateur"}) {
+                             "WindowProgress", "WindowAbout", "WindowMotDePasseAdministrateur", "BevelButton"}) {
         EXPECT_TRUE(fw::IsClassRegistered(name)) << name;
     }
 }
@@ -40,6 +41,10 @@ TEST(Startup, makesTheApplicationObjectWithTheMenuBarAndTheAboutHandlerThenTheSt
     const std::function<bool()>* about = app->MenuHandler("AppleAboutApplication");
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE((*about)());
+    const fw::Ref<fw::Window> aboutWindow = fw::_GetImplicitWindow(strobelle::WindowAbout::kClassName);
+    ASSERT_FALSE(aboutWindow.IsNil()) << "the handler shows the About window";
+    EXPECT_TRUE(aboutWindow->Widget()->isVisible());
+    CloseWindowOfClass(strobelle::WindowAbout::kClassName);
 
     const fw::Ref<fw::Window> window =
         fw::_GetImplicitWindow(strobelle::WindowMotDePasseAdministrateur::kClassName);

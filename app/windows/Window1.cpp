@@ -32,6 +32,11 @@ const fw::PropertyList& OwnList() {
 
 Window1::Window1() : fw::Window(kClassName) {}
 
+Window1::~Window1() {
+    FilmImporte.Reset();
+    FilmOriginal.Reset();
+}
+
 void Window1::Layout() {
     SetMenuBar(MenuBar1());
     fw::_SetProperties(*this, OwnList());
@@ -66,6 +71,7 @@ bool Window1::_FileOpen_Action() {
 }
 
 bool Window1::_FileSave_Action() {
+    if (!FilmImporte.IsNil()) EnregistrerPagesFlipBook();
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr char kClassName[] = "Window1.Window1";
 
     Window1();
+    // Releases the two movies, the player's instance first.
+    ~Window1() override;
 
     // State shared by the window's handlers, the opening of a movie and the page export.
     fw::Ref<fw::EditableMovie> FilmImporte;  // the opened movie, shown in the player; nil until one is open

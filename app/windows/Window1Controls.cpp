@@ -296,7 +296,8 @@ void Window1::_CreateControls0() {
 
     AddControl<fw::StaticText>(
         "StaticText1",
-        LabelList("StaticText1", {.at = {20, 587, 400, 20, "LT", ""}, .tabIndex = 11, .text = CreditLine(), .textAlign = 1}),
+        LabelList("StaticText1",
+                  {.at = {20, 587, 400, 20, "LT", ""}, .tabIndex = 11, .text = CreditLine(), .textAlign = 1}),
         {});
 }
 

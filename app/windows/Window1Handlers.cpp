@@ -92,6 +92,7 @@ void Window1::CanvasCadreSelectionOK_Open_Individuel(ClassBouton& Me) { GivePict
 
 // With no movie open the button only flashes.
 void Window1::CanvasCadreSelectionOK_MouseDown_Individuel(ClassBouton& Me) {
+    if (!FilmImporte.IsNil()) EnregistrerPagesFlipBook();
     Me.DessinBoutonOff();
 }
 

@@ -59,8 +59,9 @@ void Window1::OuvrirUnFilm() {
     CanvasSliderNombreImagesParSeconde()->Minimum = 1;
     CanvasSliderNombreImagesParSeconde()->Maximum = 30;
     CanvasSliderNombreImagesParSeconde()->ValeurCurseurM = 5;
-    CanvasSliderNombreImagesParSeconde()->xCurseurMilieu = fw::ToInt32(
-        CanvasSliderNombreImagesParSeconde()->ConversionValuePosition(CanvasSliderNombreImagesParSeconde()->ValeurCurseurM));
+    CanvasSliderNombreImagesParSeconde()->xCurseurMilieu =
+        fw::ToInt32(CanvasSliderNombreImagesParSeconde()->ConversionValuePosition(
+            CanvasSliderNombreImagesParSeconde()->ValeurCurseurM));
     CanvasSliderNombreImagesParSeconde()->DrawSlider_g(CanvasSliderNombreImagesParSeconde()->Graphics());
 
     StaticTextNbImagesParSeconde()->SetText(fw::Str(CanvasSliderNombreImagesParSeconde()->ValeurCurseurM) +

@@ -46,19 +46,9 @@ constexpr int kFrameHeight = 240;
 // 80 frames of 320 x 240, one every two seconds: frame k starts at 2k seconds and shows k in
 // its grey levels.
 const fixtures::Movie& SlowMovie() {
-    static const fixtures::Movie movie = [] {
-        fixtures::Movie m;
-        m.name = "Slow";
-        m.file = "slow.mov";
-        m.args = "-c:v mjpeg -q:v 2 -pix_fmt yuvj420p";
-        m.frames = 80;
-        m.rateNum = 1;
-        m.rateDen = 2;
-        m.width = kFrameWidth;
-        m.height = kFrameHeight;
-        m.size = "320x240";
-        return m;
-    }();
+    static const fixtures::Movie movie{.name = "Slow", .file = "slow.mov", .args = "-c:v mjpeg -q:v 2 -pix_fmt yuvj420p",
+                                       .frames = 80, .rateNum = 1, .rateDen = 2, .width = kFrameWidth,
+                                       .height = kFrameHeight, .size = "320x240", .remux = ""};
     return movie;
 }
 

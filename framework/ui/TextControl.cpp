@@ -27,8 +27,15 @@ void TextControl::ApplyTextStyle() {
     QWidget* widget = Widget();
     if (widget == nullptr) return;
     QFont font = QApplication::font();
-    // "System" (and no name) is the platform's own font.
-    if (!mTextFont.empty() && mTextFont != "System") font.setFamily(QString::fromStdString(mTextFont));
+    if (mTextFont.empty() || mTextFont == "System") {
+        // The windows were laid out for a narrow system font: labels such as "Start 00h 00min 10s "
+        // just fill their 100 pixels at size 10. The platform's usual sans serif is wider, so the
+        // system font is its semi-condensed cut (DejaVu Sans Condensed where installed).
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setStretch(QFont::SemiCondensed);
+    } else {
+        font.setFamily(QString::fromStdString(mTextFont));
+    }
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(mTextSize > 0 ? mTextSize : kDefaultTextSize))));
     font.setBold(mBold);
     font.setItalic(mItalic);

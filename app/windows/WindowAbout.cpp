@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/NamedPictures.h"
 #include "app/ProductInfo.h"
+#include "app/windows/ControlDesign.h"
 #include "app/windows/WindowDesign.h"
 
 #include "framework/base/Color.h"
@@ -10,14 +11,10 @@
 #include "framework/system/SystemServices.h"
 #include "framework/ui/Cursor.h"
 
-#include <limits>
 
 namespace strobelle {
 
 namespace {
-
-// No control of this window belongs to a control array.
-constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
 
 const fw::PropertyList& OwnList() {
     static const fw::PropertyList list = strobelle::WindowList({
@@ -38,29 +35,8 @@ std::string NameAndCredit() {
 }
 
 const fw::PropertyList& BevelButton1List() {
-    static const fw::PropertyList list = {
-        {"Name", "BevelButton1"}, {"Index", kNoIndex},
-        {"Left", 86}, {"Top", 73}, {"Width", 128}, {"Height", 128},
-        {"LockLeft", true}, {"LockTop", true}, {"LockRight", false}, {"LockBottom", false},
-        {"TabPanelIndex", 0}, {"TabIndex", 0}, {"TabStop", true},
-        {"InitialParent", ""},
-        {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"Enabled", true},
-        {"Caption", ""},
-        {"CaptionAlign", 3}, {"CaptionPlacement", 1}, {"CaptionDelta", 0},
-        {"IconAlign", 0}, {"IconDX", 0}, {"IconDY", 0},
-        {"Bevel", 0},
-        {"HasMenu", 0},
-        {"HasBackColor", false}, {"BackColor", fw::PropColor{0x000000}},
-        {"TextColor", fw::PropColor{0x000000}},
-        {"Value", false},
-        {"MenuValue", 0},
-        {"ButtonType", 0},
-        {"AcceptFocus", false},
-        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
-    };
+    static const fw::PropertyList list =
+        BevelButtonList({.name = "BevelButton1", .at = {86, 73, 128, 128, "LT", ""}, .tabIndex = 0});
     return list;
 }
 
@@ -68,41 +44,20 @@ const fw::PropertyList& BevelButton1List() {
 // window's width less 20 pixels on either side, centred, in black.
 fw::PropertyList LabelList(const char* name, std::int32_t top, std::int32_t height, std::int32_t tabIndex,
                            const std::string& text) {
-    return {
-        {"Name", name}, {"Index", kNoIndex},
-        {"Left", 20}, {"Top", top}, {"Width", 260}, {"Height", height},
-        {"LockLeft", true}, {"LockTop", true}, {"LockRight", false}, {"LockBottom", false},
-        {"TabPanelIndex", 0}, {"TabIndex", tabIndex},
-        {"Text", text},
-        {"TextAlign", 1},
-        {"TextColor", fw::PropColor{0x000000}},
-        {"Multiline", true},
-        {"Enabled", true}, {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
-        {"DataSource", ""}, {"DataField", ""},
-        {"InitialParent", ""},
-    };
+    return StaticTextList({
+        .name = name,
+        .at = {20, top, 260, height, "LT", ""},
+        .tabIndex = tabIndex,
+        .text = text,
+        .textAlign = 1,
+        .textColor = 0x000000,
+        .multiline = true,
+    });
 }
 
 const fw::PropertyList& CanvasCadreSelectionOKList() {
-    static const fw::PropertyList list = {
-        {"DoubleBuffer", false},
-        {"TabStop", true}, {"TabIndex", 4},
-        {"Name", "CanvasCadreSelectionOK"}, {"Index", kNoIndex},
-        {"Left", 250}, {"Top", 350}, {"Width", 30}, {"Height", 30},
-        {"LockLeft", false}, {"LockTop", false}, {"LockRight", true}, {"LockBottom", true},
-        {"TabPanelIndex", 0},
-        {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"Enabled", true},
-        {"UseFocusRing", true},
-        {"AcceptFocus", false}, {"AcceptTabs", false},
-        {"EraseBackground", true},
-        {"InitialParent", ""},
-    };
+    static const fw::PropertyList list =
+        ClassBoutonList({.name = "CanvasCadreSelectionOK", .at = {250, 350, 30, 30, "RB", ""}, .tabIndex = 4});
     return list;
 }
 

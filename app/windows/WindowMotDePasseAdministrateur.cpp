@@ -2,6 +2,7 @@
 
 #include "app/NamedPictures.h"
 #include "app/ProductInfo.h"
+#include "app/windows/ControlDesign.h"
 #include "app/windows/IntroductoryNotice.h"
 #include "app/windows/Window1.h"
 #include "app/windows/WindowDesign.h"
@@ -10,15 +11,11 @@
 #include "framework/ui/Application.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace strobelle {
 
 namespace {
-
-// No control of this window belongs to a control array.
-constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
 
 const fw::PropertyList& OwnList() {
     static const fw::PropertyList list = strobelle::WindowList({
@@ -35,75 +32,29 @@ const fw::PropertyList& OwnList() {
 }
 
 const fw::PropertyList& StaticText1List() {
-    static const fw::PropertyList list = {
-        {"Name", "StaticText1"}, {"Index", kNoIndex},
-        {"Left", 20}, {"Top", 366}, {"Width", 470}, {"Height", 20},
-        {"LockLeft", true}, {"LockTop", false}, {"LockRight", true}, {"LockBottom", true},
-        {"TabPanelIndex", 0}, {"TabIndex", 0},
-        {"Text", CreditLine()},
-        {"TextAlign", 1},
-        {"TextColor", fw::PropColor{0xFFFFFF}},
-        {"Multiline", false},
-        {"Enabled", true}, {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
-        {"DataSource", ""}, {"DataField", ""},
-        {"InitialParent", ""},
-    };
+    static const fw::PropertyList list = StaticTextList({
+        .name = "StaticText1",
+        .at = {20, 366, 470, 20, "LRB", ""},
+        .tabIndex = 0,
+        .text = CreditLine(),
+        .textAlign = 1,
+    });
     return list;
 }
 
 const fw::PropertyList& EditFieldMessageIntroList() {
-    static const fw::PropertyList list = {
-        {"Name", "EditFieldMessageIntro"}, {"Index", kNoIndex},
-        {"Left", 20}, {"Top", 20}, {"Width", 574}, {"Height", 328},
-        {"LockLeft", true}, {"LockTop", true}, {"LockRight", true}, {"LockBottom", true},
-        {"TabPanelIndex", 0}, {"TabIndex", 1}, {"TabStop", true},
-        {"Border", true},
-        {"Multiline", true},
-        {"ScrollbarHorizontal", false}, {"ScrollbarVertical", true},
-        {"Styled", false},
-        {"UseFocusRing", true},
-        {"TextColor", fw::PropColor{0x000000}}, {"BackColor", fw::PropColor{0xFFFFFF}},
-        {"Enabled", true},
-        {"Format", ""},
-        {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"HideSelection", true},
-        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
-        {"Text", ""},
-        {"Mask", ""},
-        {"ReadOnly", false},
-        {"LimitText", 0},
-        {"AcceptTabs", false},
-        {"Alignment", 0},
-        {"DataSource", ""}, {"DataField", ""},
-        {"InitialParent", ""},
-    };
+    static const fw::PropertyList list = TextAreaList({
+        .name = "EditFieldMessageIntro",
+        .at = {20, 20, 574, 328, "LTRB", ""},
+        .tabIndex = 1,
+    });
     return list;
 }
 
 // The three picture buttons differ only in name, left edge and tab index; they sit on one row
 // at the window's lower right, locked to its left and bottom edges.
 fw::PropertyList PictureButtonList(const char* name, std::int32_t left, std::int32_t tabIndex) {
-    return {
-        {"DoubleBuffer", false},
-        {"TabStop", true}, {"TabIndex", tabIndex},
-        {"Name", name}, {"Index", kNoIndex},
-        {"Left", left}, {"Top", 361}, {"Width", 32}, {"Height", 32},
-        {"LockLeft", true}, {"LockTop", false}, {"LockRight", false}, {"LockBottom", true},
-        {"TabPanelIndex", 0},
-        {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"Enabled", true},
-        {"UseFocusRing", true},
-        {"AcceptFocus", false}, {"AcceptTabs", false},
-        {"EraseBackground", true},
-        {"InitialParent", ""},
-    };
+    return ClassBoutonList({.name = name, .at = {left, 361, 32, 32, "LB", ""}, .tabIndex = tabIndex});
 }
 
 }  // namespace

@@ -1,19 +1,16 @@
 #include "app/windows/WindowProgress.h"
 
+#include "app/windows/ControlDesign.h"
 #include "app/windows/WindowDesign.h"
 
 #include "framework/base/Color.h"
 #include "framework/base/Numbers.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace strobelle {
 
 namespace {
-
-// No control of this window belongs to a control array.
-constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
 
 const fw::PropertyList& OwnList() {
     static const fw::PropertyList list = strobelle::WindowList({
@@ -32,54 +29,18 @@ const fw::PropertyList& OwnList() {
 // text on the window's dark grey, locked to the window's left and bottom edges.
 fw::PropertyList LabelList(const char* name, std::int32_t left, std::int32_t width, std::int32_t tabIndex,
                            const char* text, std::int32_t textAlign) {
-    return {
-        {"Name", name}, {"Index", kNoIndex},
-        {"Left", left}, {"Top", 52}, {"Width", width}, {"Height", 20},
-        {"LockLeft", true}, {"LockTop", false}, {"LockRight", false}, {"LockBottom", true},
-        {"TabPanelIndex", 0}, {"TabIndex", tabIndex},
-        {"Text", text},
-        {"TextAlign", textAlign},
-        {"TextColor", fw::PropColor{0xFFFFFF}},
-        {"Multiline", false},
-        {"Enabled", true}, {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"TextFont", "System"}, {"Bold", false}, {"Italic", false}, {"Underline", false},
-        {"DataSource", ""}, {"DataField", ""},
-        {"InitialParent", ""},
-    };
+    return StaticTextList({
+        .name = name,
+        .at = {left, 52, width, 20, "LB", ""},
+        .tabIndex = tabIndex,
+        .text = text,
+        .textAlign = textAlign,
+    });
 }
 
 const fw::PropertyList& CanvasSliderProgressBarList() {
-    static const fw::PropertyList list = {
-        {"DoubleBuffer", false},
-        {"TabStop", true}, {"TabIndex", 3},
-        {"Name", "CanvasSliderProgressBar"}, {"Index", kNoIndex},
-        {"Left", 107}, {"Top", 26}, {"Width", 398}, {"Height", 14},
-        {"LockLeft", true}, {"LockTop", true}, {"LockRight", false}, {"LockBottom", false},
-        {"TabPanelIndex", 0},
-        {"Visible", true},
-        {"HelpTag", ""},
-        {"AutoDeactivate", true},
-        {"Enabled", true},
-        {"UseFocusRing", true},
-        {"AcceptFocus", false}, {"AcceptTabs", false},
-        {"EraseBackground", true},
-        {"InitialParent", ""},
-        {"CouleurFond", fw::PropColor{0x000000}},
-        {"CouleursGraduations", fw::PropColor{0x000000}},
-        {"CouleurCurseurDroit", fw::PropColor{0x000000}},
-        {"CouleurCurseurGauche", fw::PropColor{0x000000}},
-        {"CouleurCurseurMilieu", fw::PropColor{0x000000}},
-        {"Maximum", 255},
-        {"LargeurCurseur", 11},
-        {"DessinerCadre", true},
-        {"DessinerFond", true},
-        {"CouleurCadre", fw::PropColor{0xFFFFFF}},
-        {"NbSubDivisions", 5},
-        {"CouleurDebutDegrade", fw::PropColor{0x0000FF}},
-        {"CouleurFinDegrade", fw::PropColor{0xFFFF00}},
-    };
+    static const fw::PropertyList list =
+        SliderList({.canvas = {.name = "CanvasSliderProgressBar", .at = {107, 26, 398, 14, "LT", ""}, .tabIndex = 3}});
     return list;
 }
 

@@ -6,9 +6,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRect>
 #include <QTest>
+#include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace strobelle::test {
 
@@ -40,5 +46,43 @@ public:
 private:
     fw::system::ScopedScriptedServices mServices;
 };
+
+// What a window's own list gives it once built: its title, size and background, and it is on
+// screen without a Show.
+inline void ExpectBuiltAndShown(const fw::Window& window, const std::string& title, int width, int height,
+                                fw::Color backColor) {
+    EXPECT_EQ(window.Title(), title);
+    EXPECT_EQ(window.Width(), width);
+    EXPECT_EQ(window.Height(), height);
+    EXPECT_TRUE(window.HasBackColor());
+    EXPECT_EQ(window.BackColor(), backColor);
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_TRUE(window.Widget()->isVisible());
+}
+
+// A control where a window's test expects it: its name and its frame in the window.
+struct PlacedControl {
+    std::string name;
+    int left, top, width, height;
+};
+
+// The window holds exactly these controls in this order, each at its frame both as a control and
+// as a widget, on screen, and found again by its name.
+inline void ExpectControlsInOrder(const fw::Window& window, const std::vector<PlacedControl>& expected) {
+    const std::vector<fw::Ref<fw::Control>>& controls = window.Controls();
+    ASSERT_EQ(controls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const PlacedControl& want = expected[i];
+        const fw::Ref<fw::Control>& control = controls[i];
+        EXPECT_EQ(control->Name(), want.name);
+        EXPECT_EQ(control->Left(), want.left) << want.name;
+        EXPECT_EQ(control->Top(), want.top) << want.name;
+        EXPECT_EQ(control->Width(), want.width) << want.name;
+        EXPECT_EQ(control->Height(), want.height) << want.name;
+        EXPECT_EQ(control->Widget()->geometry(), QRect(want.left, want.top, want.width, want.height)) << want.name;
+        EXPECT_TRUE(control->Widget()->isVisible()) << want.name;
+        EXPECT_TRUE(control == window.ControlByName(want.name)) << want.name;
+    }
+}
 
 }  // namespace strobelle::test

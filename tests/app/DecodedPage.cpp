@@ -2,76 +2,24 @@
 
 #include "framework/graphics/Graphics.h"
 
-#include <cstdio>
-#include <csetjmp>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <vector>
+#include "tests/graphics/DecodedJpeg.h"
 
-#include <jpeglib.h>
+#include <cstdlib>
 
 namespace strobelle::test {
 
-namespace {
-
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-[[noreturn]] void JumpOnError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
-}
-
-// libjpeg reports errors by longjmp, so nothing with a destructor lives in this frame.
-bool Decode(const std::vector<unsigned char>& bytes, DecodedPage& page, std::vector<unsigned char>& rgb,
-            JDIMENSION& width, JDIMENSION& height) {
-    jpeg_decompress_struct info{};
-    ErrorJump errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = &JumpOnError;
-    if (setjmp(errors.back)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    page.densityUnit = info.density_unit;
-    page.xDensity = info.X_density;
-    page.yDensity = info.Y_density;
-    const std::size_t stride = std::size_t{info.output_width} * 3;
-    rgb.assign(stride * info.output_height, 0);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    width = info.output_width;
-    height = info.output_height;
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-}  // namespace
-
 DecodedPage ReadJpegPage(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("no page file " + path);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const fw::test::DecodedJpeg jpeg = fw::test::ReadJpeg(path);
     DecodedPage page;
-    std::vector<unsigned char> rgb;
-    JDIMENSION width = 0, height = 0;
-    if (!Decode(bytes, page, rgb, width, height)) throw std::runtime_error("not a JPEG image: " + path);
-    page.picture = fw::NewPicture(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    page.densityUnit = jpeg.densityUnit;
+    page.xDensity = jpeg.xDensity;
+    page.yDensity = jpeg.yDensity;
+    page.picture = fw::NewPicture(static_cast<std::int32_t>(jpeg.width), static_cast<std::int32_t>(jpeg.height));
     fw::Picture& picture = *page.picture;
-    const unsigned char* p = rgb.data();
     for (std::int32_t y = 0; y < picture.Height(); ++y) {
-        for (std::int32_t x = 0; x < picture.Width(); ++x, p += 3) picture.SetPixel(x, y, fw::RGB(p[0], p[1], p[2]));
+        for (std::int32_t x = 0; x < picture.Width(); ++x) {
+            picture.SetPixel(x, y, jpeg.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
+        }
     }
     return page;
 }

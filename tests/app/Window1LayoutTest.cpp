@@ -84,13 +84,7 @@ const std::vector<std::string> kAllEvents = {
 };
 
 TEST_F(MainWindowTest, appliesItsOwnListWithTheProgramsMenuBar) {
-    EXPECT_EQ(window->Title(), "Strobelle 1.0");
-    EXPECT_EQ(window->Width(), 440);
-    EXPECT_EQ(window->Height(), 615);
-    EXPECT_TRUE(window->HasBackColor());
-    EXPECT_EQ(window->BackColor(), 0x333333u);
-    EXPECT_TRUE(window->IsOpen());
-    EXPECT_TRUE(window->Widget()->isVisible()) << "its list makes it visible once built";
+    strobelle::test::ExpectBuiltAndShown(*window, "Strobelle 1.0", 440, 615, 0x333333u);
     EXPECT_TRUE(window->MenuBar() == strobelle::MenuBar1()) << "the application's one menu bar";
     for (const char* menu : {"FileMenu", "EditMenu", "HelpMenu"}) {
         EXPECT_FALSE(window->MenuBar()->Child(menu).IsNil()) << menu;

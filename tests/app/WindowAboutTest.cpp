@@ -76,14 +76,8 @@ protected:
 };
 
 TEST_F(AboutWindow, appliesItsOwnListAndShowsItselfWithAFixedSizeAndNoMenuBar) {
-    EXPECT_EQ(window->Title(), "Strobelle");
-    EXPECT_EQ(window->Width(), 300);
-    EXPECT_EQ(window->Height(), 400);
-    EXPECT_TRUE(window->HasBackColor());
-    EXPECT_EQ(window->BackColor(), 0xFFFFFFu);
+    strobelle::test::ExpectBuiltAndShown(*window, "Strobelle", 300, 400, 0xFFFFFFu);
     EXPECT_TRUE(window->MenuBar().IsNil());
-    EXPECT_TRUE(window->IsOpen());
-    EXPECT_TRUE(window->Widget()->isVisible()) << "visible once built, without a Show";
     EXPECT_EQ(window->ContentWidget()->size(), QSize(300, 400));
     EXPECT_EQ(window->ContentWidget()->minimumSize(), window->ContentWidget()->maximumSize());
 
@@ -96,35 +90,25 @@ TEST_F(AboutWindow, appliesItsOwnListAndShowsItselfWithAFixedSizeAndNoMenuBar) {
 }
 
 TEST_F(AboutWindow, placesItsFiveControlsInOrder) {
-    enum class Kind { Bevel, Label, PictureButton };
-    struct Placed {
-        std::string name;
-        Kind kind;
-        int left, top, width, height;
-    };
     // The OK button has opened by now and sized itself from its 32-pixel face: 30 x 30 off.
-    const std::vector<Placed> expected = {
-        {"BevelButton1", Kind::Bevel, 86, 73, 128, 128},
-        {"StaticText1", Kind::Label, 20, 218, 260, 37},
-        {"StaticText2", Kind::Label, 20, 260, 260, 22},
-        {"StaticText3", Kind::Label, 20, 28, 260, 22},
-        {"CanvasCadreSelectionOK", Kind::PictureButton, 250, 350, 30, 30},
-    };
-    const std::vector<fw::Ref<fw::Control>>& controls = window->Controls();
-    ASSERT_EQ(controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Placed& want = expected[i];
-        const fw::Ref<fw::Control>& control = controls[i];
-        EXPECT_EQ(control->Name(), want.name);
-        EXPECT_EQ(!fw::RefCast<fw::BevelButton>(control).IsNil(), want.kind == Kind::Bevel) << want.name;
-        EXPECT_EQ(!fw::RefCast<fw::StaticText>(control).IsNil(), want.kind == Kind::Label) << want.name;
-        EXPECT_EQ(!fw::RefCast<ClassBouton>(control).IsNil(), want.kind == Kind::PictureButton) << want.name;
-        EXPECT_EQ(control->Widget()->geometry(), QRect(want.left, want.top, want.width, want.height)) << want.name;
-        EXPECT_EQ(control->Widget()->parentWidget(), window->ContentWidget()) << want.name;
-        EXPECT_TRUE(control->Widget()->isVisible()) << want.name;
-        EXPECT_TRUE(control->Enabled()) << want.name;
-        EXPECT_EQ(control->HelpTag(), "") << want.name;
-        EXPECT_TRUE(control == window->ControlByName(want.name)) << want.name;
+    ASSERT_NO_FATAL_FAILURE(strobelle::test::ExpectControlsInOrder(*window, {
+        {"BevelButton1", 86, 73, 128, 128},
+        {"StaticText1", 20, 218, 260, 37},
+        {"StaticText2", 20, 260, 260, 22},
+        {"StaticText3", 20, 28, 260, 22},
+        {"CanvasCadreSelectionOK", 250, 350, 30, 30},
+    }));
+    enum class Kind { Bevel, Label, PictureButton };
+    const std::vector<Kind> kinds = {Kind::Bevel, Kind::Label, Kind::Label, Kind::Label, Kind::PictureButton};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const fw::Ref<fw::Control>& control = window->Controls()[i];
+        const std::string name = control->Name();
+        EXPECT_EQ(!fw::RefCast<fw::BevelButton>(control).IsNil(), kinds[i] == Kind::Bevel) << name;
+        EXPECT_EQ(!fw::RefCast<fw::StaticText>(control).IsNil(), kinds[i] == Kind::Label) << name;
+        EXPECT_EQ(!fw::RefCast<ClassBouton>(control).IsNil(), kinds[i] == Kind::PictureButton) << name;
+        EXPECT_EQ(control->Widget()->parentWidget(), window->ContentWidget()) << name;
+        EXPECT_TRUE(control->Enabled()) << name;
+        EXPECT_EQ(control->HelpTag(), "") << name;
     }
 }
 

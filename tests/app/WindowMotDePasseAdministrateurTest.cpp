@@ -40,44 +40,20 @@ protected:
 };
 
 TEST_F(StartupWindow, appliesItsOwnListAndShowsItself) {
-    EXPECT_EQ(window->Title(), "QuorrelDastine");
-    EXPECT_EQ(window->Width(), 621);
-    EXPECT_EQ(window->Height(), 400);
-    EXPECT_TRUE(window->HasBackColor());
-    EXPECT_EQ(window->BackColor(), 0x202020u);
+    strobelle::test::ExpectBuiltAndShown(*window, "QuorrelDastine", 621, 400, 0x202020u);
     EXPECT_TRUE(window->MenuBar().IsNil()) << "the start-up window has no menu bar of its own";
-    EXPECT_TRUE(window->IsOpen());
-    EXPECT_TRUE(window->Widget()->isVisible());
     EXPECT_TRUE(strobelle::WindowMotDePasseAdministrateur() == window) << "no second start-up window";
 }
 
 TEST_F(StartupWindow, placesItsFiveControlsInOrder) {
-    struct Placed {
-        std::string name;
-        int left, top, width, height;
-    };
     // The buttons have opened by now and sized themselves from their 32-pixel faces: 30 x 30 off.
-    const std::vector<Placed> expected = {
+    strobelle::test::ExpectControlsInOrder(*window, {
         {"StaticText1", 20, 366, 470, 20},
         {"EditFieldMessageIntro", 20, 20, 574, 328},
         {"CanvasCadreSelectionOK", 564, 361, 30, 30},
         {"CanvasCadreSelectionCancel", 533, 361, 30, 30},
         {"CanvasCadreSelectionCancel1", 502, 361, 30, 30},
-    };
-    const std::vector<fw::Ref<fw::Control>>& controls = window->Controls();
-    ASSERT_EQ(controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Placed& want = expected[i];
-        const fw::Ref<fw::Control>& control = controls[i];
-        EXPECT_EQ(control->Name(), want.name);
-        EXPECT_EQ(control->Left(), want.left) << want.name;
-        EXPECT_EQ(control->Top(), want.top) << want.name;
-        EXPECT_EQ(control->Width(), want.width) << want.name;
-        EXPECT_EQ(control->Height(), want.height) << want.name;
-        EXPECT_EQ(control->Widget()->geometry(), QRect(want.left, want.top, want.width, want.height)) << want.name;
-        EXPECT_TRUE(control->Widget()->isVisible()) << want.name;
-        EXPECT_TRUE(control == window->ControlByName(want.name)) << want.name;
-    }
+    });
 }
 
 TEST_F(StartupWindow, showsTheCreditLineAndTheNotice) {
@@ -134,11 +110,7 @@ TEST_F(StartupWindow, okClosesItAndShowsTheMainWindowWithItsMenuBar) {
     EXPECT_TRUE(fw::_GetImplicitWindow(Startup::kClassName).IsNil());
     const strobelle::Window1Ref mainWindow = fw::RefCast<Main>(fw::_GetImplicitWindow(Main::kClassName));
     ASSERT_FALSE(mainWindow.IsNil());
-    EXPECT_TRUE(mainWindow->Widget()->isVisible());
-    EXPECT_EQ(mainWindow->Title(), "Strobelle 1.0");
-    EXPECT_EQ(mainWindow->Width(), 440);
-    EXPECT_EQ(mainWindow->Height(), 615);
-    EXPECT_EQ(mainWindow->BackColor(), 0x333333u);
+    strobelle::test::ExpectBuiltAndShown(*mainWindow, "Strobelle 1.0", 440, 615, 0x333333u);
     EXPECT_TRUE(mainWindow->MenuBar() == strobelle::MenuBar1()) << "the one menu bar, not a second one";
     EXPECT_EQ(mainWindow->FileOpen()->Text(), "Open");
     EXPECT_FALSE(mainWindow->FileQuit().IsNil());

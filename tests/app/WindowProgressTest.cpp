@@ -32,37 +32,17 @@ protected:
 };
 
 TEST_F(ProgressWindow, appliesItsOwnListAndShowsItself) {
-    EXPECT_EQ(window->Title(), "What else ?");
-    EXPECT_EQ(window->Width(), 613);
-    EXPECT_EQ(window->Height(), 92);
-    EXPECT_TRUE(window->HasBackColor());
-    EXPECT_EQ(window->BackColor(), 0x333333u);
+    strobelle::test::ExpectBuiltAndShown(*window, "What else ?", 613, 92, 0x333333u);
     EXPECT_TRUE(window->MenuBar().IsNil()) << "no menu bar of its own";
-    EXPECT_TRUE(window->IsOpen());
-    EXPECT_TRUE(window->Widget()->isVisible());
     EXPECT_EQ(window->ClassName(), "WindowProgress.WindowProgress");
 }
 
 TEST_F(ProgressWindow, placesItsThreeControlsInOrder) {
-    struct Placed {
-        std::string name;
-        int left, top, width, height;
-    };
-    const std::vector<Placed> expected = {
+    strobelle::test::ExpectControlsInOrder(*window, {
         {"StaticText2", 107, 52, 279, 20},
         {"CanvasSliderProgressBar", 107, 26, 398, 14},
         {"StaticText1", 440, 52, 65, 20},
-    };
-    const std::vector<fw::Ref<fw::Control>>& controls = window->Controls();
-    ASSERT_EQ(controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Placed& want = expected[i];
-        const fw::Ref<fw::Control>& control = controls[i];
-        EXPECT_EQ(control->Name(), want.name);
-        EXPECT_EQ(control->Widget()->geometry(), QRect(want.left, want.top, want.width, want.height)) << want.name;
-        EXPECT_TRUE(control->Widget()->isVisible()) << want.name;
-        EXPECT_TRUE(control == window->ControlByName(want.name)) << want.name;
-    }
+    });
 }
 
 TEST_F(ProgressWindow, labelsAreWhiteAtSizeTenWithTheirDesignTexts) {

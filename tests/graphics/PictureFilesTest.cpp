@@ -2,9 +2,11 @@
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 
+#include "tests/graphics/DecodedJpeg.h"
+
 #include <gtest/gtest.h>
 
-#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include <iterator>
 #include <set>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,67 +231,12 @@ TEST(ReadPNG, givesNilForASizeBeyondThePictureLimit) {
 
 // ---- JPEG ---------------------------------------------------------------------------------
 
-struct DecodedJpeg {
-    JDIMENSION width = 0;
-    JDIMENSION height = 0;
-    UINT8 densityUnit = 0;
-    UINT16 xDensity = 0;
-    UINT16 yDensity = 0;
-    std::vector<JSAMPLE> rgb;
-
-    fw::Color At(JDIMENSION x, JDIMENSION y) const {
-        const std::size_t i = (std::size_t{y} * width + x) * 3;
-        return fw::RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-};
-
-struct DecodeErrors {
-    jpeg_error_mgr library;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpBack(j_common_ptr common) { std::longjmp(reinterpret_cast<DecodeErrors*>(common->err)->jump, 1); }
-
-// libjpeg reports errors by longjmp: this C-style frame holds nothing with a destructor.
-bool DecodeJpeg(std::FILE* in, DecodedJpeg* out) {
-    jpeg_decompress_struct cinfo{};
-    DecodeErrors errors{};
-    cinfo.err = jpeg_std_error(&errors.library);
-    errors.library.error_exit = &JumpBack;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    out->width = cinfo.output_width;
-    out->height = cinfo.output_height;
-    out->densityUnit = cinfo.density_unit;
-    out->xDensity = cinfo.X_density;
-    out->yDensity = cinfo.Y_density;
-    out->rgb.resize(std::size_t{out->width} * out->height * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out->rgb.data() + std::size_t{cinfo.output_scanline} * out->width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-}
+using fw::test::DecodedJpeg;
 
 // The one round trip of the JPEG tests: saved by SaveJPEG, decoded back by libjpeg.
 DecodedJpeg JpegRoundTrip(const fw::Picture& picture, const std::string& path) {
     fw::SaveJPEG(picture, path);
-    DecodedJpeg decoded;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) throw std::runtime_error("no file " + path);
-    const bool ok = DecodeJpeg(in, &decoded);
-    std::fclose(in);
-    if (!ok) throw std::runtime_error("cannot decode " + path);
-    return decoded;
+    return fw::test::ReadJpeg(path);
 }
 
 bool IsBlack(fw::Color c) { return fw::Red(c) <= 60 && fw::Green(c) <= 60 && fw::Blue(c) <= 60; }
@@ -316,13 +262,13 @@ TEST(SaveJPEG, pageKeepsSizeDensityAndTrueColours) {
     EXPECT_EQ(jpeg.densityUnit, 1);  // dots per inch
     EXPECT_EQ(jpeg.xDensity, 300);
     EXPECT_EQ(jpeg.yDensity, 300);
-    for (JDIMENSION y : {0u, 100u, 239u, 240u, 300u, 479u}) {
+    for (std::uint32_t y : {0u, 100u, 239u, 240u, 300u, 479u}) {
         EXPECT_TRUE(IsBlack(jpeg.At(0, y % 240))) << std::hex << jpeg.At(0, y % 240);
         EXPECT_TRUE(IsBlack(jpeg.At(425, y < 240 ? 240 : y))) << y;
         EXPECT_TRUE(IsRed(jpeg.At(1448, y))) << y << ' ' << std::hex << jpeg.At(1448, y);
         EXPECT_TRUE(IsRed(jpeg.At(427, y < 241 ? 241 : y))) << y << ' ' << std::hex << jpeg.At(427, y);
     }
-    for (JDIMENSION x : {1u, 200u, 424u}) EXPECT_TRUE(IsBlack(jpeg.At(x, 239))) << x;
+    for (std::uint32_t x : {1u, 200u, 424u}) EXPECT_TRUE(IsBlack(jpeg.At(x, 239))) << x;
     for (auto [x, y] : {std::pair{2000u, 3000u}, {1000u, 100u}, {2479u, 3506u}, {1446u, 100u}, {1450u, 100u}, {200u, 120u}}) {
         EXPECT_TRUE(IsWhite(jpeg.At(x, y))) << x << ',' << y << ' ' << std::hex << jpeg.At(x, y);
     }

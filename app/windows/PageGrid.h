@@ -21,7 +21,7 @@ inline constexpr double kTextSize = 30;
 inline constexpr std::int32_t kTimeStampStrip = 50;
 
 // Seconds between two frames taken evenly over [start, end], the first at start and the last at
-// end. A single frame (or none) has no step: it is taken at start.
+// end. A single frame has no step: it is taken at start.
 double TimeStep(std::int32_t startMovie, std::int32_t endMovie, std::int32_t frameCount);
 
 // The blank strip left of each frame, a third of its width: int(W x 33 / 100.0).

@@ -82,12 +82,12 @@ ProgressState ReadProgress() {
     return state;
 }
 
-// Scripted services that also note, at every launch, whether the page is on disk and how far the
-// progress window has come.
 // The two colours of the progress bar's fill: done (a yellow-green) and still to do (a red).
 bool IsDone(QRgb c) { return qGreen(c) >= 150 && qRed(c) < qGreen(c) - 30 && qBlue(c) <= 60; }
 bool IsToDo(QRgb c) { return qRed(c) >= 150 && qGreen(c) <= 60 && qBlue(c) <= 60; }
 
+// Scripted services that also note, at every launch, whether the page is on disk and how far the
+// progress window has come.
 class RecordingServices : public fw::system::ScriptedSystemServices {
 public:
     struct Launched {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Startup.h"
+
 #include "framework/system/ScriptedSystemServices.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/Window.h"
@@ -33,6 +35,15 @@ inline void CloseWindowOfClass(const std::string& className) {
 // A press and release of the left button on a control's widget, as the user makes it.
 inline void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+}
+
+// Runs the program on the test's Qt application, which outlives each run, with the framework's
+// rule for the last window closed in force, as in the program.
+inline int RunTheProgram() {
+    fw::SetQuitWhenLastWindowCloses(true);
+    static char name[] = "strobelle";
+    static char* argv[] = {name, nullptr};
+    return strobelle::RunProgram(1, argv);
 }
 
 // Scripted system services whose executable lies in the build's bin folder, so that the named

@@ -1,7 +1,6 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/MenuBar1.h"
-#include "app/Startup.h"
 #include "app/windows/Window1.h"
 #include "app/windows/WindowMotDePasseAdministrateur.h"
 
@@ -23,14 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program on the test's Qt application, which outlives each run, with the framework's
-// rule for the last window closed in force, as in the program.
-int RunTheProgram() {
-    fw::SetQuitWhenLastWindowCloses(true);
-    static char name[] = "strobelle";
-    static char* argv[] = {name, nullptr};
-    return strobelle::RunProgram(1, argv);
-}
+using strobelle::test::RunTheProgram;
 
 // Runs first: no named picture has been loaded yet in this process.
 TEST(ProgramLife, withoutItsPicturesTheStartupFailureIsReportedAndTheProgramStops) {

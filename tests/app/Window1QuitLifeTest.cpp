@@ -1,6 +1,5 @@
 // File > Quit on the main window of a running program. In the life tests' program, after their
 // own runs: each run goes from start-up to the exit status.
-#include "app/Startup.h"
 #include "app/windows/Window1.h"
 #include "app/windows/WindowMotDePasseAdministrateur.h"
 
@@ -43,10 +42,7 @@ TEST(MainWindowLife, fileQuitEndsTheProgramWithStatusZeroAndClosesNoWindowFirst)
     // Should Quit not end the loop, this does, with a status the test refuses.
     QTimer::singleShot(10000, [] { fw::Quit(99); });
 
-    fw::SetQuitWhenLastWindowCloses(true);
-    static char name[] = "strobelle";
-    static char* argv[] = {name, nullptr};
-    const int status = strobelle::RunProgram(1, argv);
+    const int status = strobelle::test::RunTheProgram();
 
     EXPECT_TRUE(quitChosen);
     EXPECT_TRUE(openAfterQuit) << "Quit asks nothing and closes no window itself";

@@ -38,6 +38,9 @@ constexpr ClassName kFrameworkClasses[] = {
     {"Control", ""},
     {"BevelButton", "Control"},
     {"Canvas", "Control"},
+    {"CheckBox", "Control"},
+    {"MoviePlayer", "Control"},
+    {"Rectangle", "Control"},
     {"StaticText", "Control"},
     {"TextArea", "Control"},
 };

@@ -22,7 +22,8 @@ TEST(Startup, registeringTheClassesSetsTheVersion) {
     EXPECT_EQ(strobelle::Globals::Version, "1.0");
     for (const char* name : {"Application", "Window", "MenuBar", "Canvas", "App", "MenuBar1", "DoubleBufferCanvas",
                              "ClassCanvasSliderTroisCurseursH", "ClassBouton", "Window1",
-                             "WindowProgress", "WindowAbout", "WindowMotDePasseAdministrateur", "BevelButton"}) {
+                             "WindowProgress", "WindowAbout", "WindowMotDePasseAdministrateur", "BevelButton",
+                             "CheckBox", "MoviePlayer", "Rectangle", "StaticText", "TextArea"}) {
         EXPECT_TRUE(fw::IsClassRegistered(name)) << name;
     }
 }

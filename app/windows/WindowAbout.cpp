@@ -11,7 +11,6 @@
 #include "framework/system/SystemServices.h"
 #include "framework/ui/Cursor.h"
 
-
 namespace strobelle {
 
 namespace {

@@ -7,6 +7,8 @@
 #include "framework/ui/TextArea.h"
 #include "framework/ui/Window.h"
 
+#include <cstdint>
+
 namespace strobelle {
 
 // The start-up window: the introductory notice, the credit line and three picture buttons. OK

@@ -1,6 +1,5 @@
 #include "FolderItem.h"
 
-#include "framework/base/NilObjectException.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/system/SystemServices.h"
 
@@ -8,7 +7,6 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <utility>
 
 namespace fs = std::filesystem;
 

@@ -225,10 +225,14 @@ void Font::Draw(Picture& target, std::string_view text, double size, std::int64_
         if (firstCol >= endCol) return;
         for (std::int64_t row = firstRow; row < endRow; ++row) {
             const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
-            std::uint32_t* out = target.Pixels() + (top + row) * target.Width() + left;
+            // The row's start, not the glyph's: with the glyph past the left edge, a pointer to
+            // its column 0 would lie before the pixels.
+            std::uint32_t* line = target.Pixels() + (top + row) * target.Width();
             for (std::int64_t col = firstCol; col < endCol; ++col) {
                 // Coverage 255 is all pen, 0 all background: the inverse of a mask value.
-                if (coverage[col] != 0) out[col] = BlendThroughMask(pen, out[col], 0x010101u * (255u - coverage[col]));
+                if (coverage[col] == 0) continue;
+                std::uint32_t& out = line[left + col];
+                out = BlendThroughMask(pen, out, 0x010101u * (255u - coverage[col]));
             }
         }
     });

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include <sys/mman.h>
 
@@ -12,8 +15,14 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// The largest count whose size in bytes, rounded up to whole huge pages, still fits a size_t.
+constexpr std::size_t kMaxCount = (std::numeric_limits<std::size_t>::max() - kHugePage) / sizeof(std::uint32_t);
+
 std::uint32_t* Allocate(std::size_t count) {
     if (count == 0) return nullptr;
+    if (count > kMaxCount) {
+        throw std::length_error("a pixel buffer of " + std::to_string(count) + " pixels is too large");
+    }
     const std::size_t bytes = count * sizeof(std::uint32_t);
     if (bytes < kHugePage) return static_cast<std::uint32_t*>(::operator new(bytes));
     // Aligned on a huge page and a whole number of them, so that the system can back all of it

@@ -10,6 +10,7 @@ namespace fw {
 // since touching fresh memory 4 KB at a time costs more than all the drawing on a page.
 class PixelBuffer {
 public:
+    // Throws std::length_error for a count whose size in bytes would not fit a size_t.
     PixelBuffer(std::size_t count, std::uint32_t value);
     ~PixelBuffer();
     PixelBuffer(const PixelBuffer& other);

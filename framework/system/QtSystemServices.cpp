@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fw::system {
@@ -14,6 +15,19 @@ namespace fw::system {
 namespace {
 
 bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The address parsed once, both to be checked and to be opened; nothing when it is refused.
+std::optional<QUrl> ShowableURL(const std::string& url) {
+    QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.isRelative()) return std::nullopt;
+    const QString scheme = parsed.scheme();
+    const bool showable = scheme == QLatin1String("mailto")
+                              ? !parsed.path().isEmpty()
+                              : (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                                    !parsed.host().isEmpty();
+    if (!showable) return std::nullopt;
+    return parsed;
+}
 
 std::optional<std::string> Chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -47,20 +61,15 @@ bool QtSystemServices::Launch(const std::string& path, bool) {
 }
 
 bool QtSystemServices::ShowURL(const std::string& url) {
-    if (!HaveApplication() || !IsShowableURL(url)) return false;
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    if (!HaveApplication()) return false;
+    const std::optional<QUrl> showable = ShowableURL(url);
+    return showable && QDesktopServices::openUrl(*showable);
 }
 
 bool QtSystemServices::Gestalt(const std::string&, std::int32_t&) { return false; }
 
 std::string QtSystemServices::ExecutablePath() { return RunningExecutablePath(); }
 
-bool QtSystemServices::IsShowableURL(const std::string& url) {
-    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.isRelative()) return false;
-    const QString scheme = parsed.scheme();
-    if (scheme == QLatin1String("mailto")) return !parsed.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
-}
+bool QtSystemServices::IsShowableURL(const std::string& url) { return ShowableURL(url).has_value(); }
 
 }  // namespace fw::system

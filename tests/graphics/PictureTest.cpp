@@ -1,5 +1,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PixelBuffer.h"
 #include "PixelText.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,13 @@ TEST(Picture, refusesBadSizesBeforeAllocating) {
     // Drawing on an empty picture is clipped away entirely.
     EXPECT_NO_THROW(empty->Graphics()->FillRect(0, 0, 10, 10));
     EXPECT_NO_THROW(empty->Graphics()->DrawLine(0, 0, 10, 10));
+}
+
+TEST(PixelBuffer, refusesACountWhoseByteSizeWouldWrapAround) {
+    // Four bytes a pixel: this count times four wraps around to a few bytes.
+    constexpr std::size_t kWrapping = SIZE_MAX / 4 + 2;
+    EXPECT_THROW(fw::PixelBuffer(kWrapping, 0u), std::length_error);
+    EXPECT_THROW(fw::PixelBuffer(SIZE_MAX, 0u), std::length_error);
 }
 
 TEST(Graphics, isOneSurfaceWhosePenAndTextSizePersist) {

@@ -196,15 +196,6 @@ void Window::SetMenuBar(const Ref<fw::MenuBar>& bar) {
     if (bar) mMenuView = std::make_unique<MenuBarView>(*this, bar);
 }
 
-void Window::_AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-    mMenuHandlers.insert_or_assign(itemName, std::move(handler));
-}
-
-const std::function<bool()>* Window::MenuHandler(const std::string& itemName) const {
-    const auto it = mMenuHandlers.find(itemName);
-    return it == mMenuHandlers.end() ? nullptr : &it->second;
-}
-
 void Window::_AddControl(const std::string& name, const Ref<Control>& control) {
     if (!control) throw NilObjectException("no control to add as \"" + name + "\"");
     if (mControlsByName.count(name) != 0) throw std::invalid_argument("a control named \"" + name + "\" exists");

@@ -2,20 +2,17 @@
 
 #include "Canvas.h"
 #include "EventGuard.h"
-#include "Menu.h"
 #include "MenuBarView.h"
-
-#include <QMenuBar>
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <stdexcept>
 

@@ -54,6 +54,12 @@ void TextControl::SetWidgetColor(QPalette::ColorRole role, Color c) {
     widget->setPalette(palette);
 }
 
+QString TextControl::WithLineFeeds(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 const PropertySetters& TextControl::TextControlSetters() {
     static const PropertySetters setters = [] {
         PropertySetters s(&ControlSetters());

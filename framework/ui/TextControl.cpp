@@ -1,5 +1,7 @@
 #include "TextControl.h"
 
+#include "PictureImage.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -50,7 +52,7 @@ void TextControl::SetWidgetColor(QPalette::ColorRole role, Color c) {
     QWidget* widget = Widget();
     if (widget == nullptr) return;
     QPalette palette = widget->palette();
-    palette.setColor(role, QColor(Red(c), Green(c), Blue(c)));
+    palette.setColor(role, ToQColor(c));
     widget->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "EventGuard.h"
 #include "MenuBarView.h"
+#include "PictureImage.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -38,8 +39,6 @@ private:
 };
 
 namespace {
-
-QColor ToQColor(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 // A window is drawn on screen only once the system has exposed it. A handler that shows a window
 // and then works on without returning to the event loop (a progress window) relies on its

@@ -5,6 +5,7 @@
 #include "PictureImage.h"
 #include "Window.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -150,6 +151,11 @@ const PropertySetters& Canvas::CanvasSetters() {
         return s;
     }();
     return setters;
+}
+
+Color FillColor() {
+    const QColor c = QApplication::palette().color(QPalette::Window);
+    return RGB(c.red(), c.green(), c.blue());
 }
 
 }  // namespace fw

@@ -6,8 +6,8 @@
 #include "PictureImage.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -237,11 +237,6 @@ const PropertySetters& Window::WindowSetters() {
 }
 
 Ref<Window> _GetImplicitWindow(const std::string& className) { return WindowRegistry::FindOpen(className); }
-
-Color FillColor() {
-    const QColor c = QApplication::palette().color(QPalette::Window);
-    return RGB(c.red(), c.green(), c.blue());
-}
 
 void SetQuitWhenLastWindowCloses(bool on) { WindowRegistry::SetQuitWhenLastWindowCloses(on); }
 

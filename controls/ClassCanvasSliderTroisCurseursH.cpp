@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -304,50 +305,47 @@ void ClassCanvasSliderTroisCurseursH::Event_Paint(const fw::Ref<fw::Graphics>& g
 }
 
 bool ClassCanvasSliderTroisCurseursH::Event_MouseDown(std::int32_t X, std::int32_t /*Y*/) {
-    const std::int64_t dG = Distance(X, xCurseurGauche);
-    const std::int64_t dM = Distance(X, xCurseurMilieu);
-    const std::int64_t dD = Distance(X, xCurseurDroit);
-    const auto pick = [this](const char* name, std::int32_t x) {
-        CurseurActif = name;
-        xAncienCurseur = x;
-    };
-    // Separate tests in order: on a tie the later cursor wins.
+    const Candidate left{"Gauche", xCurseurGauche, Distance(X, xCurseurGauche)};
+    const Candidate middle{"Milieu", xCurseurMilieu, Distance(X, xCurseurMilieu)};
+    const Candidate right{"Droit", xCurseurDroit, Distance(X, xCurseurDroit)};
     switch (Contrainte) {
         case 0:
-        case 1: {
-            const std::int64_t mn = std::min({dG, dM, dD});
-            if (dG == mn) pick("Gauche", xCurseurGauche);
-            if (dM == mn) pick("Milieu", xCurseurMilieu);
-            if (dD == mn) pick("Droit", xCurseurDroit);
-            xClique = xAncienCurseur;
+        case 1:
+            PickNearest({left, middle, right});
             break;
-        }
-        case 2: {
-            const std::int64_t mn = std::min(dG, dD);
-            if (dG == mn) pick("Gauche", xCurseurGauche);
-            if (dD == mn) pick("Droit", xCurseurDroit);
-            xClique = xAncienCurseur;
+        case 2:
+            PickNearest({left, right});
             break;
-        }
-        case 3: {
-            const std::int64_t mn = std::min(dG, dM);
-            if (dG == mn) pick("Gauche", xCurseurGauche);
-            if (dM == mn) pick("Milieu", xCurseurMilieu);
-            xClique = xAncienCurseur;
+        case 3:
+            PickNearest({left, middle});
             break;
-        }
         case 4:
-            pick("Milieu", xCurseurMilieu);
+            Pick(middle);
             xClique = xCurseurMilieu;
             break;
         case 5:
-            pick("Gauche", xCurseurGauche);
+            Pick(left);
             xClique = xCurseurGauche;
             break;
         default:
             break;
     }
     return true;
+}
+
+void ClassCanvasSliderTroisCurseursH::Pick(const Candidate& cursor) {
+    CurseurActif = cursor.name;
+    xAncienCurseur = cursor.x;
+}
+
+// Separate tests in order: on a tie the later cursor wins. The drag starts from the picked one.
+void ClassCanvasSliderTroisCurseursH::PickNearest(std::initializer_list<Candidate> cursors) {
+    std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
+    for (const Candidate& c : cursors) nearest = std::min(nearest, c.distance);
+    for (const Candidate& c : cursors) {
+        if (c.distance == nearest) Pick(c);
+    }
+    xClique = xAncienCurseur;
 }
 
 void ClassCanvasSliderTroisCurseursH::Event_MouseDrag(std::int32_t X, std::int32_t /*Y*/) {

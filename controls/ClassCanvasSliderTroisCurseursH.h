@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // A horizontal slider drawn on a canvas, with up to three triangular cursors: "Gauche" (left),
@@ -110,6 +111,15 @@ private:
         const DrawnCursor* end() const noexcept { return items.data() + count; }
     };
 
+    // A cursor a mouse-down may pick: its name, position and distance from the pointer.
+    struct Candidate {
+        const char* name;
+        std::int32_t x;
+        std::int64_t distance;
+    };
+
+    void Pick(const Candidate& cursor);
+    void PickNearest(std::initializer_list<Candidate> cursors);
     void BuildCursorPictures();
     fw::Ref<fw::Picture> Compose(Background background);
     void DrawPlainBackground(fw::Picture& slider);

@@ -60,15 +60,6 @@ bool HasDisplay() {
 
 }  // namespace
 
-void Application::_AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-    mMenuHandlers.insert_or_assign(itemName, std::move(handler));
-}
-
-const std::function<bool()>* Application::MenuHandler(const std::string& itemName) const {
-    const auto it = mMenuHandlers.find(itemName);
-    return it == mMenuHandlers.end() ? nullptr : &it->second;
-}
-
 void RuntimeInit(int argc, char** argv) {
     RuntimeState& state = State();
     if (QApplication::instance() == nullptr) {

@@ -6,9 +6,9 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fw {
 
@@ -22,12 +22,16 @@ public:
     void SetMenuBar(const Ref<fw::MenuBar>& bar) { mMenuBar = bar; }
 
     // Binds an application-level handler to the menu item of that name.
-    void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
-    const std::function<bool()>* MenuHandler(const std::string& itemName) const;
+    void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+        mMenuHandlers.Bind(itemName, std::move(handler));
+    }
+    const std::function<bool()>* MenuHandler(const std::string& itemName) const {
+        return mMenuHandlers.Find(itemName);
+    }
 
 private:
     Ref<fw::MenuBar> mMenuBar;
-    std::map<std::string, std::function<bool()>> mMenuHandlers;
+    MenuHandlers mMenuHandlers;
 };
 
 // A class known to the framework by name.

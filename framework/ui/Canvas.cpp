@@ -5,6 +5,7 @@
 #include "PictureImage.h"
 #include "Window.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,25 +75,22 @@ void Canvas::EnsurePicture() {
         }
     }
     mPicture = picture;
-    if (mOwnSurface) {
-        mOwnSurface = SurfaceOn(mPicture, mOwnSurface);
-        std::weak_ptr<Control> self = weak_from_this();
-        mOwnSurface->SetDrawObserver([self] {
-            if (auto control = self.lock()) static_cast<Canvas&>(*control).ShowNow();
-        });
-    }
+    if (mOwnSurface) MakeOwnSurface();
     if (mPaintSurface) mPaintSurface = SurfaceOn(mPicture, mPaintSurface);
+}
+
+// The surface that Graphics() gives, on the current picture: what is drawn on it shows at once.
+void Canvas::MakeOwnSurface() {
+    mOwnSurface = SurfaceOn(mPicture, mOwnSurface);
+    std::weak_ptr<Control> self = weak_from_this();
+    mOwnSurface->SetDrawObserver([self] {
+        if (auto control = self.lock()) static_cast<Canvas&>(*control).ShowNow();
+    });
 }
 
 Ref<fw::Graphics> Canvas::Graphics() {
     EnsurePicture();
-    if (!mOwnSurface) {
-        mOwnSurface = SurfaceOn(mPicture, nullptr);
-        std::weak_ptr<Control> self = weak_from_this();
-        mOwnSurface->SetDrawObserver([self] {
-            if (auto control = self.lock()) static_cast<Canvas&>(*control).ShowNow();
-        });
-    }
+    if (!mOwnSurface) MakeOwnSurface();
     return Ref<fw::Graphics>(mOwnSurface);
 }
 
@@ -153,6 +151,11 @@ const PropertySetters& Canvas::CanvasSetters() {
         return s;
     }();
     return setters;
+}
+
+Color FillColor() {
+    const QColor c = QApplication::palette().color(QPalette::Window);
+    return RGB(c.red(), c.green(), c.blue());
 }
 
 }  // namespace fw

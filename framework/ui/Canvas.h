@@ -60,6 +60,7 @@ private:
     template <class, class>
     friend class PressWidget;
     void EnsurePicture();
+    void MakeOwnSurface();
     bool NeedsRender() const;
     void Render();
     void ShowNow();

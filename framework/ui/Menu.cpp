@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include <utility>
+
 namespace fw {
 
 void MenuItem::Append(const Ref<MenuItem>& item) {
@@ -24,6 +26,15 @@ Ref<MenuItem> MenuItem::FindItem(const std::string& name) const {
 
 Ref<MenuItem> MenuItem::Item(std::size_t index) const {
     return index < mItems.size() ? mItems[index] : Ref<MenuItem>();
+}
+
+void MenuHandlers::Bind(const std::string& itemName, std::function<bool()> handler) {
+    mHandlers.insert_or_assign(itemName, std::move(handler));
+}
+
+const std::function<bool()>* MenuHandlers::Find(const std::string& itemName) const {
+    const auto it = mHandlers.find(itemName);
+    return it == mHandlers.end() ? nullptr : &it->second;
 }
 
 }  // namespace fw

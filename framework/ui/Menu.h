@@ -2,6 +2,8 @@
 
 #include "framework/base/Ref.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,5 +55,17 @@ class AppleMenuItem : public MenuItem {};
 
 // A menu bar: its children are the menu titles.
 class MenuBar : public MenuItem {};
+
+// Menu handlers bound by item name: a window's own, or the application's.
+class MenuHandlers {
+public:
+    // Binds the handler to the item, replacing one bound before.
+    void Bind(const std::string& itemName, std::function<bool()> handler);
+    // The handler bound to the item, or nullptr.
+    const std::function<bool()>* Find(const std::string& itemName) const;
+
+private:
+    std::map<std::string, std::function<bool()>> mHandlers;
+};
 
 }  // namespace fw

@@ -16,10 +16,13 @@ namespace fw {
 
 namespace {
 
-bool Served(const Window& window, const std::string& name) {
-    if (window.MenuHandler(name) != nullptr) return true;
+// The handler that serves a menu item: the window's own, else the application's; nullptr if none.
+const std::function<bool()>* HandlerFor(const Window* window, const std::string& name) {
+    if (window != nullptr) {
+        if (const std::function<bool()>* handler = window->MenuHandler(name)) return handler;
+    }
     const Ref<Application> app = _GetAppObject();
-    return app && app->MenuHandler(name) != nullptr;
+    return app ? app->MenuHandler(name) : nullptr;
 }
 
 // Runs the enabling pass before Qt matches a key against the shortcuts of this window.
@@ -54,18 +57,9 @@ QKeySequence ShortcutFromText(const std::string& text) {
 }
 
 void RouteMenuItem(Window* window, const std::string& itemName) {
-    if (window != nullptr) {
-        if (const std::function<bool()>* handler = window->MenuHandler(itemName)) {
-            const std::function<bool()> call = *handler;  // the handler may rebind what holds it
-            call();
-            return;
-        }
-    }
-    if (const Ref<Application> app = _GetAppObject()) {
-        if (const std::function<bool()>* handler = app->MenuHandler(itemName)) {
-            const std::function<bool()> call = *handler;
-            call();
-        }
+    if (const std::function<bool()>* handler = HandlerFor(window, itemName)) {
+        const std::function<bool()> call = *handler;  // the handler may rebind what holds it
+        call();
     }
 }
 
@@ -127,7 +121,7 @@ QAction* MenuBarView::AddAction(QMenu* menu, const Ref<MenuItem>& item) {
 
 void MenuBarView::UpdateEnabling() {
     for (const auto& [action, item] : mActions) {
-        if (item->AutoEnable()) item->SetEnabled(Served(mWindow, item->Name()));
+        if (item->AutoEnable()) item->SetEnabled(HandlerFor(&mWindow, item->Name()) != nullptr);
     }
     mWindow.RaiseEnableMenuItems();
     for (const auto& [action, item] : mActions) {

@@ -5,6 +5,7 @@
 #include "framework/base/Ref.h"
 
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <memory>
@@ -14,7 +15,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 class QObject;
 
 namespace fw {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "framework/base/Color.h"
 #include "framework/graphics/Picture.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace fw {
+
+// A 0x00RRGGBB colour as Qt takes it.
+inline QColor ToQColor(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 // The picture's pixels seen as an opaque Qt image, without a copy: valid while the picture lives
 // and keeps its size.

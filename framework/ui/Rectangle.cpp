@@ -1,6 +1,7 @@
 #include "Rectangle.h"
 
 #include "ControlWidget.h"
+#include "PictureImage.h"
 
 #include <QPainter>
 
@@ -17,16 +18,15 @@ protected:
         const auto* rect = static_cast<const Rectangle*>(LinkedControl());
         if (rect == nullptr) return;
         QPainter painter(this);
-        const auto color = [](Color c) { return QColor(Red(c), Green(c), Blue(c)); };
         const int w = width();
         const int h = height();
-        painter.fillRect(0, 0, w, h, color(rect->mFillColor));
+        painter.fillRect(0, 0, w, h, ToQColor(rect->mFillColor));
         const int b = std::clamp(rect->mBorderWidth, 0, std::min(w, h));
         if (b == 0) return;
-        painter.fillRect(0, 0, w, b, color(rect->mTopLeftColor));
-        painter.fillRect(0, 0, b, h, color(rect->mTopLeftColor));
-        painter.fillRect(0, h - b, w, b, color(rect->mBottomRightColor));
-        painter.fillRect(w - b, 0, b, h, color(rect->mBottomRightColor));
+        painter.fillRect(0, 0, w, b, ToQColor(rect->mTopLeftColor));
+        painter.fillRect(0, 0, b, h, ToQColor(rect->mTopLeftColor));
+        painter.fillRect(0, h - b, w, b, ToQColor(rect->mBottomRightColor));
+        painter.fillRect(w - b, 0, b, h, ToQColor(rect->mBottomRightColor));
     }
 };
 

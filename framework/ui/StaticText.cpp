@@ -64,10 +64,7 @@ void StaticText::SetMultiline(bool v) {
 }
 
 void StaticText::ApplyText() {
-    // A carriage return breaks the line, as a line feed does.
-    QString shown = QString::fromStdString(mText);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Label(*this)->setText(shown);
+    Label(*this)->setText(WithLineFeeds(mText));
 }
 
 const PropertySetters& StaticText::Setters() const {

@@ -32,9 +32,7 @@ std::string TextArea::Text() const {
 }
 
 void TextArea::SetText(const std::string& text) {
-    QString shown = QString::fromStdString(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Edit(*this)->setPlainText(shown);
+    Edit(*this)->setPlainText(WithLineFeeds(text));
 }
 
 bool TextArea::ReadOnly() const { return Edit(*this)->isReadOnly(); }

@@ -1,5 +1,7 @@
 #include "TextControl.h"
 
+#include "PictureImage.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -50,8 +52,14 @@ void TextControl::SetWidgetColor(QPalette::ColorRole role, Color c) {
     QWidget* widget = Widget();
     if (widget == nullptr) return;
     QPalette palette = widget->palette();
-    palette.setColor(role, QColor(Red(c), Green(c), Blue(c)));
+    palette.setColor(role, ToQColor(c));
     widget->setPalette(palette);
+}
+
+QString TextControl::WithLineFeeds(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
 }
 
 const PropertySetters& TextControl::TextControlSetters() {

@@ -5,6 +5,7 @@
 #include "framework/base/Color.h"
 
 #include <QPalette>
+#include <QString>
 
 #include <string>
 
@@ -41,6 +42,9 @@ protected:
     static const PropertySetters& TextControlSetters();
     // Gives a colour role of the widget's palette a colour.
     void SetWidgetColor(QPalette::ColorRole role, Color c);
+    // The text as a Qt widget shows it: a carriage return (alone or before a line feed) breaks
+    // the line, as a line feed does.
+    static QString WithLineFeeds(const std::string& text);
 
 private:
     template <class T>

@@ -2,20 +2,18 @@
 
 #include "Canvas.h"
 #include "EventGuard.h"
-#include "Menu.h"
 #include "MenuBarView.h"
-
-#include <QMenuBar>
+#include "PictureImage.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -41,8 +39,6 @@ private:
 };
 
 namespace {
-
-QColor ToQColor(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 // A window is drawn on screen only once the system has exposed it. A handler that shows a window
 // and then works on without returning to the event loop (a progress window) relies on its
@@ -196,15 +192,6 @@ void Window::SetMenuBar(const Ref<fw::MenuBar>& bar) {
     if (bar) mMenuView = std::make_unique<MenuBarView>(*this, bar);
 }
 
-void Window::_AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-    mMenuHandlers.insert_or_assign(itemName, std::move(handler));
-}
-
-const std::function<bool()>* Window::MenuHandler(const std::string& itemName) const {
-    const auto it = mMenuHandlers.find(itemName);
-    return it == mMenuHandlers.end() ? nullptr : &it->second;
-}
-
 void Window::_AddControl(const std::string& name, const Ref<Control>& control) {
     if (!control) throw NilObjectException("no control to add as \"" + name + "\"");
     if (mControlsByName.count(name) != 0) throw std::invalid_argument("a control named \"" + name + "\" exists");
@@ -250,11 +237,6 @@ const PropertySetters& Window::WindowSetters() {
 }
 
 Ref<Window> _GetImplicitWindow(const std::string& className) { return WindowRegistry::FindOpen(className); }
-
-Color FillColor() {
-    const QColor c = QApplication::palette().color(QPalette::Window);
-    return RGB(c.red(), c.green(), c.blue());
-}
 
 void SetQuitWhenLastWindowCloses(bool on) { WindowRegistry::SetQuitWhenLastWindowCloses(on); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Control.h"
+#include "Menu.h"
 #include "PropertyList.h"
 
 #include "framework/base/Color.h"
@@ -14,11 +15,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
 
-class MenuBar;
 class MenuBarView;
 
 // A fixed-size top-level window built from its design-time property list. A window class derives
@@ -63,9 +64,13 @@ public:
     Ref<fw::MenuBar> MenuBar() const { return mMenuBar; }
     void SetMenuBar(const Ref<fw::MenuBar>& bar);  // shows that bar on this window
     // Binds a handler to the menu item of that name for this window.
-    void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+    void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+        mMenuHandlers.Bind(itemName, std::move(handler));
+    }
     // The handler bound here for an item, or nullptr (framework: menu routing).
-    const std::function<bool()>* MenuHandler(const std::string& itemName) const;
+    const std::function<bool()>* MenuHandler(const std::string& itemName) const {
+        return mMenuHandlers.Find(itemName);
+    }
 
     // Registers a control under its name and places its widget on the window.
     void _AddControl(const std::string& name, const Ref<Control>& control);
@@ -123,7 +128,7 @@ private:
     Color mBackColor = 0xFFFFFFu;
     bool mHasBackColor = false;
     Ref<fw::MenuBar> mMenuBar;
-    std::map<std::string, std::function<bool()>> mMenuHandlers;
+    MenuHandlers mMenuHandlers;
     std::vector<Ref<Control>> mControls;
     std::map<std::string, Ref<Control>> mControlsByName;
     // Further state (placement, visibility, close box...) is the implementation's.

@@ -30,7 +30,8 @@ public:
     // Moves to the frame displayed at that time: the last frame whose start time is at or before
     // it; below 0 the first frame, past the end the last frame.
     void SetPosition(double seconds);
-    // The current frame as a new picture of MovieWidth x MovieHeight (display size).
+    // The current frame as a new picture of MovieWidth x MovieHeight (display size), or nil when
+    // that frame cannot be converted.
     Ref<fw::Picture> Picture();
     // The start time of the frame after the current one (Duration after the last frame): when
     // a player moving forward shows a new frame.

@@ -8,7 +8,6 @@ extern "C" {
 
 #include <cmath>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace fw::media {
@@ -96,17 +95,14 @@ FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
     if (!mScaled) throw std::bad_alloc();
 }
 
-void FrameConverter::Prepare(const Source& source) {
-    if (mSws && source == mSource) return;
+bool FrameConverter::Prepare(const Source& source) {
+    if (mSws && source == mSource) return true;
     mSws.reset();
     const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
     mSws.reset(sws_getContext(source.width, source.height, format, mGeometry.scaledWidth, mGeometry.scaledHeight,
                               AV_PIX_FMT_BGR0, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
                               nullptr));
-    if (!mSws) {
-        const char* name = av_get_pix_fmt_name(format);
-        throw std::runtime_error(std::string("cannot convert frames of pixel format ") + (name ? name : "unknown"));
-    }
+    if (!mSws) return false;
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
         const bool fullRange = fullRangeFormat || source.range == AVCOL_RANGE_JPEG;
@@ -114,14 +110,15 @@ void FrameConverter::Prepare(const Source& source) {
                                  fullRange ? 1 : 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     }
     mSource = source;
+    return true;
 }
 
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
-    Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range});
+    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range})) return nullptr;
     std::uint8_t* planes[4] = {mScaled.get(), nullptr, nullptr, nullptr};
     int strides[4] = {mScaledStride, 0, 0, 0};
     const int rows = sws_scale(mSws.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-    if (rows <= 0) throw std::runtime_error("cannot convert the frame: " + AvErrorText(rows));
+    if (rows <= 0) return nullptr;
     Ref<fw::Picture> picture = NewPicture(mGeometry.Width(), mGeometry.Height());
     OrientPixels(mScaled.get(), mScaledStride, mGeometry.scaledWidth, mGeometry.scaledHeight, mGeometry.orientation,
                  picture->Pixels());

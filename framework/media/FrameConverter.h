@@ -35,6 +35,8 @@ public:
     static bool CanConvert(const AVFrame& frame);
 
     const DisplayGeometry& Geometry() const noexcept { return mGeometry; }
+    // The frame as a new picture, or nil when this frame cannot be converted (a stream may change
+    // its pixel format midway): one bad frame shows as no picture instead of ending the program.
     Ref<fw::Picture> Convert(const AVFrame& frame);
 
 private:
@@ -46,7 +48,7 @@ private:
         int range = -1;
         bool operator==(const Source&) const = default;
     };
-    void Prepare(const Source& source);
+    bool Prepare(const Source& source);
 
     DisplayGeometry mGeometry;
     Source mSource;

@@ -479,23 +479,44 @@ TEST_F(PageExport, aLongRunWithTheRedLineScalesItsFramesToLeaveRoomForTheLines) 
     EXPECT_TRUE(IsBlack(last->Pixel(2478, 9 * 215 + 100))) << "the cell's right edge";
 }
 
-TEST_F(PageExport, whenTheRedLineLeavesNoRoomForAFrameItSaysSoAndChangesNothing) {
-    Choose(0, 142, 1221, true, false);
-    window->NbImages = -7;
-    services->folderAnswers.push_back(folder.string());
-    ProgressWindowWatcher watcher;
+TEST_F(PageExport, whenNoFrameCanFitItSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* what;
+        bool tallMovie;
+        std::int32_t frames;
+        bool redLine;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the red line's steps fill the page", false, 1221, true,
+         "The pages cannot be made: with the red line, each of the 1221 frames moves its line 2 pixels to the "
+         "right, and these steps alone fill the width of a page.\n\n"
+         "Take fewer frames per second, choose a shorter stretch, or turn the red line off."},
+        {"frames too narrow for their height", true, 4, true,
+         "The pages cannot be made: this movie's frames are so narrow for their height that, made small enough to "
+         "fit the height of a page, they would be too narrow to be seen.\n\nChoose a movie with wider frames."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tallMovie) {
+            const fixtures::Movie movie = LargeMovie("Tall", 40, 8192);
+            window->FilmOriginal = fw::EditableMovie::Open(fixtures::MakeMovie(movie, movie.file));
+            ASSERT_FALSE(window->FilmOriginal.IsNil());
+        }
+        Choose(0, 7, c.frames, c.redLine, false);
+        window->NbImages = -7;
+        services->messages.clear();
+        services->folderAnswers = {folder.string()};
+        ProgressWindowWatcher watcher;
 
-    window->EnregistrerPagesFlipBook();
+        window->EnregistrerPagesFlipBook();
 
-    EXPECT_EQ(services->messages,
-              std::vector<std::string>{
-                  "The pages cannot be made: with the red line, each of the 1221 frames moves its line 2 pixels "
-                  "to the right, and these steps alone fill the width of a page.\n\n"
-                  "Take fewer frames per second, choose a shorter stretch, or turn the red line off."});
-    EXPECT_EQ(services->folderAnswers.size(), 1u) << "no folder is asked for";
-    EXPECT_EQ(watcher.shown, 0);
-    EXPECT_EQ(window->NbImages, -7);
-    EXPECT_TRUE(FilesInFolder().empty());
+        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(services->folderAnswers.size(), 1u) << "no folder is asked for";
+        EXPECT_EQ(watcher.shown, 0);
+        EXPECT_EQ(window->NbImages, -7);
+        EXPECT_TRUE(FilesInFolder().empty());
+    }
 }
 
 TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {

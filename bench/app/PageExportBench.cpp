@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     std::printf("page export, %d frames of 320 x 240 on one A4 page at 300 dpi, %d runs\n", kFrames, repetitions);
     Print("whole export (one page)", Time(repetitions, [&] {
               services->folderAnswers.push_back(folder.string());
+              // From the second run on, the page of the run before is there: replace it.
+              services->questionAnswers.push_back(true);
               window->EnregistrerPagesFlipBook();
           }));
     if (services->launches.size() != static_cast<std::size_t>(repetitions)) {

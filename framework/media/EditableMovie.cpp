@@ -36,7 +36,9 @@ public:
     double Duration() const noexcept { return mDuration; }
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
-    Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
+    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height) {
+        return mConverter.Convert(*mCurrent, width, height);
+    }
     double NextFrameStart();
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
@@ -244,7 +246,10 @@ std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
 }
 
 void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
-Ref<fw::Picture> EditableMovie::Picture() { return mImpl->Picture(); }
+Ref<fw::Picture> EditableMovie::Picture() { return Picture(MovieWidth(), MovieHeight()); }
+Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height) {
+    return mImpl->Picture(width, height);
+}
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
 

@@ -8,6 +8,8 @@ extern "C" {
 
 #include <cmath>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace fw::media {
@@ -87,21 +89,26 @@ bool FrameConverter::CanConvert(const AVFrame& frame) {
     return sws_isSupportedInput(PlainFormat(static_cast<AVPixelFormat>(frame.format)).first) > 0;
 }
 
-FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
-    // Rows aligned for libswscale's vector code; the size was bounded by DisplayGeometry::Of.
-    mScaledStride = (mGeometry.scaledWidth * 4 + 63) / 64 * 64;
-    mScaled.reset(static_cast<std::uint8_t*>(
-        av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(mGeometry.scaledHeight))));
-    if (!mScaled) throw std::bad_alloc();
-}
+FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {}
 
-bool FrameConverter::Prepare(const Source& source) {
-    if (mSws && source == mSource) return true;
+bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHeight) {
+    if (mSws && source == mSource && targetWidth == mTargetWidth && targetHeight == mTargetHeight) return true;
     mSws.reset();
+    if (targetWidth != mTargetWidth || targetHeight != mTargetHeight || !mScaled) {
+        mScaled.reset();
+        mTargetWidth = 0;
+        mTargetHeight = 0;
+        // Rows aligned for libswscale's vector code; the size was bounded by the caller.
+        mScaledStride = (targetWidth * 4 + 63) / 64 * 64;
+        mScaled.reset(static_cast<std::uint8_t*>(
+            av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))));
+        if (!mScaled) throw std::bad_alloc();
+        mTargetWidth = targetWidth;
+        mTargetHeight = targetHeight;
+    }
     const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
-    mSws.reset(sws_getContext(source.width, source.height, format, mGeometry.scaledWidth, mGeometry.scaledHeight,
-                              AV_PIX_FMT_BGR0, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                              nullptr));
+    mSws.reset(sws_getContext(source.width, source.height, format, targetWidth, targetHeight, AV_PIX_FMT_BGR0,
+                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!mSws) return false;
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
@@ -114,14 +121,30 @@ bool FrameConverter::Prepare(const Source& source) {
 }
 
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
-    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range})) return nullptr;
+    return Convert(frame, mGeometry.Width(), mGeometry.Height());
+}
+
+Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1 || width > kMaxShownSide || height > kMaxShownSide ||
+        std::int64_t{width} * height > kMaxShownPixels) {
+        throw std::invalid_argument("a frame cannot be shown at " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " pixels");
+    }
+    // libswscale scales before the picture is turned upright: a transposed picture is scaled to
+    // the transposed size.
+    const bool transpose = mGeometry.orientation.transpose;
+    const int targetWidth = transpose ? height : width;
+    const int targetHeight = transpose ? width : height;
+    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range}, targetWidth,
+                 targetHeight)) {
+        return nullptr;
+    }
     std::uint8_t* planes[4] = {mScaled.get(), nullptr, nullptr, nullptr};
     int strides[4] = {mScaledStride, 0, 0, 0};
     const int rows = sws_scale(mSws.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
     if (rows <= 0) return nullptr;
-    Ref<fw::Picture> picture = NewPicture(mGeometry.Width(), mGeometry.Height());
-    OrientPixels(mScaled.get(), mScaledStride, mGeometry.scaledWidth, mGeometry.scaledHeight, mGeometry.orientation,
-                 picture->Pixels());
+    Ref<fw::Picture> picture = NewPicture(width, height);
+    OrientPixels(mScaled.get(), mScaledStride, targetWidth, targetHeight, mGeometry.orientation, picture->Pixels());
     return picture;
 }
 

@@ -46,7 +46,7 @@ public:
 
     const std::string& ClassName() const noexcept { return mClassName; }
 
-    void Show();   // shows the window and brings it to the front
+    void Show();   // shows the window (restored when minimised) and brings it to the front
     void Close();  // closes it; the object is released once the current event has been handled
     bool IsOpen() const noexcept { return mOpen; }
 

@@ -94,7 +94,7 @@ private:
     std::string mInitialParent;
     fw::MouseCursor mCursor = fw::MouseCursor::Arrow;
     bool mAcceptFocus = true;
-    Qt::FocusPolicy mKindFocusPolicy;
+    Qt::FocusPolicy mKindFocusPolicy = Qt::NoFocus;
 
 };
 

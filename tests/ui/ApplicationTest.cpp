@@ -116,6 +116,46 @@ TEST_F(ApplicationTest, closingTheLastWindowStopsAsAfterQuitZero) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(ApplicationTest, aWindowThatFailsToBuildAtStartupLeavesTheReportOpenUntilTheUserEndsIt) {
+    fw::SetQuitWhenLastWindowCloses(true);
+    testing::internal::CaptureStderr();
+    int reportLoop = 0;
+    try {
+        fw::_RunFrameworkInitialization([] {
+            // The only window: one of its controls cannot be made (a picture it needs is missing).
+            auto window = fw::New<fwtest::TableWindow>(std::vector<fwtest::TableWindow::Row>{
+                {"Broken", []() -> fw::Ref<fw::Control> { throw fw::NilObjectException("no picture"); }, {}}});
+            fw::Window::Construct(window);
+        });
+        fw::_RuntimeRun();
+    } catch (...) {
+        fw::_UnhandledException(std::current_exception());
+        // The report box's own loop, which the user ends.
+        QEventLoop box;
+        QTimer::singleShot(100, [&] { box.exit(42); });
+        reportLoop = box.exec();
+    }
+    const int status = fw::RuntimeExit();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reportLoop, 42) << "the closing of the failed window must not end the report";
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(report.find("no picture"), std::string::npos) << report;
+}
+
+TEST_F(ApplicationTest, aWindowClosedInTheStartupRoutineStopsTheProgramBeforeTheLoopTurns) {
+    fw::SetQuitWhenLastWindowCloses(true);
+    bool loopTurned = false;
+    const int status = RunProgram([&] {
+        const auto window = OpenWindow("Main.Main", [](Probe&) {});
+        // Closed by a handler that runs before the loop.
+        fw::RunGuarded([&] { window->Close(); });
+        QTimer::singleShot(0, [&] { loopTurned = true; });
+        QTimer::singleShot(2000, [] { fw::Quit(9); });  // the closing forgotten: no window, no stop
+    });
+    EXPECT_FALSE(loopTurned);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(ApplicationTest, closeThenShowInOneHandlerKeepsTheProgramRunning) {
     fw::SetQuitWhenLastWindowCloses(true);
     bool secondShown = false;

@@ -42,6 +42,8 @@ QString TimeText(double seconds) {
 
 }  // namespace
 
+// The view is made before its player exists (the player's base takes it), so it only keeps the
+// link here and reads nothing of the player until the player has arranged it.
 class MoviePlayerWidget : public QWidget, public ControlLink {
 public:
     explicit MoviePlayerWidget(MoviePlayer* owner) : ControlLink(owner), mBar(new QWidget(this)) {
@@ -63,7 +65,6 @@ public:
             });
         });
         mBar->setAutoFillBackground(true);
-        Arrange();
     }
 
     // The movie or its position changed: the bar follows and the frame is painted anew.
@@ -179,6 +180,7 @@ MoviePlayer::MoviePlayer() : Control(new MoviePlayerWidget(this)), mTimer(new QT
     mTimer->setSingleShot(true);
     mTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(mTimer, &QTimer::timeout, [this] { RunGuarded([this] { Tick(); }); });
+    // Every field is set now: the view may read them.
     View().Arrange();
 }
 

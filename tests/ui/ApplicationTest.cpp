@@ -96,8 +96,11 @@ TEST_F(ApplicationTest, exceptionEscapingAHandlerEndsNestedLoopsIsReportedAndGiv
 TEST_F(ApplicationTest, exceptionInTheStartupRoutineIsReportedWithoutEnteringTheLoop) {
     testing::internal::CaptureStderr();
     bool loopTurned = false;
+    // The timer never fires here; its context cancels it when the test ends, so the next test's
+    // loop does not run it against this test's finished stack.
+    QObject context;
     const int status = RunProgram([&] {
-        QTimer::singleShot(0, [&] { loopTurned = true; });
+        QTimer::singleShot(0, &context, [&] { loopTurned = true; });
         throw fw::NilObjectException("no window");
     });
     const std::string report = testing::internal::GetCapturedStderr();

@@ -148,12 +148,16 @@ TEST_F(ApplicationTest, aWindowThatFailsToBuildAtStartupLeavesTheReportOpenUntil
 TEST_F(ApplicationTest, aWindowClosedInTheStartupRoutineStopsTheProgramBeforeTheLoopTurns) {
     fw::SetQuitWhenLastWindowCloses(true);
     bool loopTurned = false;
+    // Neither timer fires when the program stops as it should; their context cancels them when
+    // the test ends, so that a later test's loop does not run them.
+    QObject context;
     const int status = RunProgram([&] {
         const auto window = OpenWindow("Main.Main", [](Probe&) {});
         // Closed by a handler that runs before the loop.
         fw::RunGuarded([&] { window->Close(); });
-        QTimer::singleShot(0, [&] { loopTurned = true; });
-        QTimer::singleShot(2000, [] { fw::Quit(9); });  // the closing forgotten: no window, no stop
+        QTimer::singleShot(0, &context, [&] { loopTurned = true; });
+        // The closing forgotten: no window, no stop.
+        QTimer::singleShot(2000, &context, [] { fw::Quit(9); });
     });
     EXPECT_FALSE(loopTurned);
     EXPECT_EQ(status, 0);

@@ -9,7 +9,10 @@
 // load falls on both. Prints every wall time, the medians, their ratio (target <= 0.6) and each
 // side's peak resident memory (target for the export: <= 150 MB on 1280 x 720).
 //
-//   bench_app [repetitions] [320|720|all] [player]
+//   bench_app [repetitions] [320|720|all] [player] [export-only]
+//
+// "player" opens the movie as the user does, so that the player's own instance counts in the
+// peak memory; "export-only" leaves out the ffmpeg runs, for a profiler.
 #include "app/windows/Window1.h"
 
 #include "tests/media/MovieFixtures.h"
@@ -58,10 +61,29 @@ constexpr Job kJobs[] = {
      "fps=5,pad=1702:720:422:0:white,drawbox=0:0:1702:720:black:1,tile=1x4,pad=2480:3507:0:0:white", 75},
 };
 
+struct Options {
+    int repetitions = 5;
+    std::string only;         // "320" or "720": that movie alone
+    bool withPlayer = false;  // the movie opened as the user opens it, the player's instance too
+    bool exportOnly = false;  // no ffmpeg runs: for a profiler
+};
+
 struct Run {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;  // user and system time of all threads
     double peakMB = 0.0;
 };
+
+double CpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double OwnCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return CpuSeconds(usage);
+}
 
 double MedianSeconds(std::vector<Run> runs) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
@@ -116,6 +138,7 @@ Run Spawn(const std::vector<std::string>& args) {
     }
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = CpuSeconds(usage);
     run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return run;
 }
@@ -144,11 +167,13 @@ Run RunExport(const Job& job, class strobelle::Window1& window, fw::system::Scri
     services.launches.clear();
     services.folderAnswers.push_back(folder.string());
     if (peakKnown) ResetPeakMemory();
+    const double cpuBefore = OwnCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     // What the "Make FlipBook" button and File > Save run once a movie is open.
     window.EnregistrerPagesFlipBook();
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = OwnCpuSeconds() - cpuBefore;
     run.peakMB = PeakMemoryMB();
     if (services.launches.size() != job.pages || window.NbPages != static_cast<std::int32_t>(job.pages)) {
         throw std::runtime_error("the export opened " + std::to_string(services.launches.size()) + " pages");
@@ -156,8 +181,7 @@ Run RunExport(const Job& job, class strobelle::Window1& window, fw::system::Scri
     return run;
 }
 
-void Measure(const Job& job, int repetitions, bool withPlayer, fw::system::ScriptedSystemServices& services,
-             bool peakKnown) {
+void Measure(const Job& job, const Options& options, fw::system::ScriptedSystemServices& services, bool peakKnown) {
     const std::string movie = MakeTestMovie(job);
     const fs::path base = fs::path(fixtures::TempFolderPath()) / job.name;
     const fs::path folder = base / "Flip";
@@ -167,7 +191,7 @@ void Measure(const Job& job, int repetitions, bool withPlayer, fw::system::Scrip
     // instance of the movie is open; with `withPlayer` the movie is opened as the user opens it,
     // so that the player's instance counts in the peak memory too.
     strobelle::Window1Ref window = strobelle::Window1();
-    if (withPlayer) {
+    if (options.withPlayer) {
         services.openFileAnswers.push_back(movie);
         window->OuvrirUnFilm();
     } else {
@@ -185,7 +209,13 @@ void Measure(const Job& job, int repetitions, bool withPlayer, fw::system::Scrip
     std::vector<Run> ours;
     std::vector<Run> theirs;
     std::printf("%s x 300 frames, %zu pages\n", job.size, job.pages);
-    for (int k = 0; k < repetitions; ++k) {
+    for (int k = 0; k < options.repetitions; ++k) {
+        if (options.exportOnly) {
+            ours.push_back(RunExport(job, *window, services, folder, peakKnown));
+            std::printf("  run %d: export %6.2f s (cpu %6.2f s) %6.1f MB\n", k + 1, ours.back().seconds,
+                        ours.back().cpuSeconds, ours.back().peakMB);
+            continue;
+        }
         if (k % 2 == 0) {
             ours.push_back(RunExport(job, *window, services, folder, peakKnown));
             theirs.push_back(RunFfmpeg(job, movie, out));
@@ -193,9 +223,15 @@ void Measure(const Job& job, int repetitions, bool withPlayer, fw::system::Scrip
             theirs.push_back(RunFfmpeg(job, movie, out));
             ours.push_back(RunExport(job, *window, services, folder, peakKnown));
         }
-        std::printf("  run %d: export %6.2f s %6.1f MB   ffmpeg %6.2f s %6.1f MB\n", k + 1, ours.back().seconds,
-                    ours.back().peakMB, theirs.back().seconds, theirs.back().peakMB);
+        std::printf("  run %d: export %6.2f s (cpu %6.2f s) %6.1f MB   ffmpeg %6.2f s (cpu %6.2f s) %6.1f MB\n", k + 1,
+                    ours.back().seconds, ours.back().cpuSeconds, ours.back().peakMB, theirs.back().seconds,
+                    theirs.back().cpuSeconds, theirs.back().peakMB);
         std::fflush(stdout);
+    }
+    if (options.exportOnly) {
+        std::printf("  median: export %.2f s, peak memory %.1f MB\n", MedianSeconds(ours), MaxPeak(ours));
+        window->Close();
+        return;
     }
     const double ourMedian = MedianSeconds(ours);
     const double theirMedian = MedianSeconds(theirs);
@@ -210,9 +246,13 @@ void Measure(const Job& job, int repetitions, bool withPlayer, fw::system::Scrip
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string only = argc > 2 ? argv[2] : "";
-    const bool withPlayer = argc > 3 && std::strcmp(argv[3], "player") == 0;
+    Options options;
+    if (argc > 1) options.repetitions = std::max(1, std::atoi(argv[1]));
+    if (argc > 2 && std::strcmp(argv[2], "all") != 0) options.only = argv[2];
+    for (int k = 3; k < argc; ++k) {
+        options.withPlayer = options.withPlayer || std::strcmp(argv[k], "player") == 0;
+        options.exportOnly = options.exportOnly || std::strcmp(argv[k], "export-only") == 0;
+    }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     fw::RuntimeInit(argc, argv);
@@ -221,11 +261,11 @@ int main(int argc, char** argv) {
     services->executablePath = STROBELLE_BENCH_EXECUTABLE;
 
     std::printf("page export against the ffmpeg command line, %u cores, %d runs each%s\n",
-                std::thread::hardware_concurrency(), repetitions, withPlayer ? ", the player's instance open" : "");
+                std::thread::hardware_concurrency(), options.repetitions, options.withPlayer ? ", the player's instance open" : "");
     const bool peakKnown = ResetPeakMemory();
     try {
         for (const Job& job : kJobs) {
-            if (only.empty() || only == "all" || only == job.name) Measure(job, repetitions, withPlayer, *services, peakKnown);
+            if (options.only.empty() || options.only == job.name) Measure(job, options, *services, peakKnown);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_app: %s\n", error.what());

@@ -3,6 +3,7 @@
 #include "MediaLimits.h"
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -88,7 +89,9 @@ bool FrameConverter::CanConvert(const AVFrame& frame) {
 }
 
 FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
-    // Rows aligned for libswscale's vector code; the size was bounded by DisplayGeometry::Of.
+    if (mGeometry.orientation.IsIdentity()) return;
+    // Frames to be turned go through a buffer of their own first, rows aligned for libswscale's
+    // vector code; the size was bounded by DisplayGeometry::Of.
     mScaledStride = (mGeometry.scaledWidth * 4 + 63) / 64 * 64;
     mScaled.reset(static_cast<std::uint8_t*>(
         av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(mGeometry.scaledHeight))));
@@ -99,10 +102,21 @@ bool FrameConverter::Prepare(const Source& source) {
     if (mSws && source == mSource) return true;
     mSws.reset();
     const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
-    mSws.reset(sws_getContext(source.width, source.height, format, mGeometry.scaledWidth, mGeometry.scaledHeight,
-                              AV_PIX_FMT_BGR0, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                              nullptr));
-    if (!mSws) return false;
+    SwsContextPtr sws(sws_alloc_context());
+    if (!sws) throw std::bad_alloc();
+    // Exact rounding and chroma interpolated to every pixel keep one-pixel colour edges true;
+    // libswscale has no vector code for that, so the rows are shared out over all cores (each
+    // row is computed from the whole source, exactly as on one thread).
+    const bool set = av_opt_set_int(sws.get(), "srcw", source.width, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "srch", source.height, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "src_format", format, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dstw", mGeometry.scaledWidth, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dsth", mGeometry.scaledHeight, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGR0, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "threads", 0, 0) >= 0;
+    if (!set || sws_init_context(sws.get(), nullptr, nullptr) < 0) return false;
+    mSws = std::move(sws);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
         const bool fullRange = fullRangeFormat || source.range == AVCOL_RANGE_JPEG;
@@ -113,13 +127,35 @@ bool FrameConverter::Prepare(const Source& source) {
     return true;
 }
 
+bool FrameConverter::Scale(const AVFrame& frame, std::uint8_t* data, int stride, std::size_t bytes) {
+    // The frame that libswscale writes into: memory of ours, which the buffer reference marks as
+    // provided (so that nothing is allocated) without owning it.
+    FramePtr target = NewFrame();
+    target->format = AV_PIX_FMT_BGR0;
+    target->width = mGeometry.scaledWidth;
+    target->height = mGeometry.scaledHeight;
+    target->data[0] = data;
+    target->linesize[0] = stride;
+    target->buf[0] = av_buffer_create(data, bytes, [](void*, std::uint8_t*) {}, nullptr, 0);
+    if (!target->buf[0]) throw std::bad_alloc();
+    return sws_scale_frame(mSws.get(), target.get(), &frame) >= 0;
+}
+
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
     if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range})) return nullptr;
-    std::uint8_t* planes[4] = {mScaled.get(), nullptr, nullptr, nullptr};
-    int strides[4] = {mScaledStride, 0, 0, 0};
-    const int rows = sws_scale(mSws.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-    if (rows <= 0) return nullptr;
     Ref<fw::Picture> picture = NewPicture(mGeometry.Width(), mGeometry.Height());
+    const std::size_t pixels = static_cast<std::size_t>(mGeometry.scaledWidth) * mGeometry.scaledHeight;
+    if (mGeometry.orientation.IsIdentity()) {
+        // Upright already: straight into the picture, whose rows are the frame's rows.
+        auto* data = reinterpret_cast<std::uint8_t*>(picture->Pixels());
+        if (!Scale(frame, data, mGeometry.scaledWidth * 4, pixels * 4)) return nullptr;
+        ClearUnusedBytes(picture->Pixels(), pixels);
+        return picture;
+    }
+    if (!Scale(frame, mScaled.get(), mScaledStride,
+               static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(mGeometry.scaledHeight))) {
+        return nullptr;
+    }
     OrientPixels(mScaled.get(), mScaledStride, mGeometry.scaledWidth, mGeometry.scaledHeight, mGeometry.orientation,
                  picture->Pixels());
     return picture;

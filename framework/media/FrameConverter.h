@@ -49,6 +49,7 @@ private:
         bool operator==(const Source&) const = default;
     };
     bool Prepare(const Source& source);
+    bool Scale(const AVFrame& frame, std::uint8_t* data, int stride, std::size_t bytes);
 
     DisplayGeometry mGeometry;
     Source mSource;

@@ -8,6 +8,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/media/EditableMovie.h"
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
     const std::int32_t y0 = grid.CellTop(r);
     const std::int32_t yB = grid.CellBottom(r);
 
-    window.FilmOriginal->SetPosition(static_cast<double>(window.StartMovie) + i * timeStep);
+    window.FilmOriginal->SetPosition(page_grid::FrameTime(window.StartMovie, timeStep, i));
     const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture();
 
     g->SetForeColor(fw::RGB(0, 0, 0));
@@ -91,6 +92,9 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->CanvasSliderProgressBar()->Maximum = NbImages;
     progress->StaticText2()->SetText("");
 
+    // The frames' times only increase: the movie decodes them ahead on a worker thread while
+    // the pages are drawn and saved here.
+    const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep));
     for (std::int32_t p = 1; p <= NbPages; ++p) {
         const fw::Ref<fw::FolderItem> pageFile =
             fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(folder->Name() + fw::Str(p));

@@ -2,10 +2,12 @@
 
 #include "FFmpegHandles.h"
 #include "FrameConverter.h"
+#include "FramePrefetcher.h"
 #include "MovieClock.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace fw {
@@ -24,6 +26,10 @@ constexpr double kFarAheadSeconds = 10.0;
 // Seeks that land after the target are retried from further back (four times further each
 // time), this many times, before going back to the start.
 constexpr int kSeekAttempts = 5;
+// A lookahead holds at most this many bytes of pictures ready (at least one picture, at most
+// kMostFramesAhead): enough for a page of large frames to decode while a page is saved.
+constexpr std::int64_t kLookAheadBytes = std::int64_t{16} << 20;
+constexpr std::int64_t kMostFramesAhead = 8;
 
 }  // namespace
 
@@ -37,6 +43,7 @@ public:
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
     Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
+    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height);
     double NextFrameStart();
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
@@ -212,6 +219,15 @@ bool EditableMovie::Impl::Reopen() {
     return true;
 }
 
+// Only the movie's own size can be had so far.
+Ref<fw::Picture> EditableMovie::Impl::Picture(std::int32_t width, std::int32_t height) {
+    if (width != Width() || height != Height()) {
+        throw std::invalid_argument("a movie of " + std::to_string(Width()) + " x " + std::to_string(Height()) +
+                                    " gives no picture of " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    return Picture();
+}
+
 EditableMovie::EditableMovie(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 EditableMovie::~EditableMovie() = default;
 
@@ -227,15 +243,52 @@ Ref<EditableMovie> EditableMovie::Open(const std::string& path, std::string& err
 }
 
 double EditableMovie::Duration() const noexcept { return mImpl->Duration(); }
-double EditableMovie::Position() const noexcept { return mImpl->Position(); }
+double EditableMovie::Position() const noexcept { return mShown ? mShown->position : mImpl->Position(); }
+
 void EditableMovie::SetPosition(double seconds) {
-    mImpl->SetPosition(seconds);
+    if (mLookAhead && mLookAhead->IsNext(seconds)) {
+        media::FetchedFrame frame = mLookAhead->Take();
+        mShown = Shown{seconds, frame.position, std::move(frame.picture)};
+    } else {
+        EndLookAhead();
+        mShown.reset();
+        mImpl->SetPosition(seconds);
+    }
     // A copy: a listener may remove itself or others.
     const auto listeners = mListeners;
     for (const auto& [id, listener] : listeners) listener();
 }
 
-double EditableMovie::NextFrameStart() { return mImpl->NextFrameStart(); }
+double EditableMovie::NextFrameStart() {
+    EndLookAhead();
+    Reseat();
+    return mImpl->NextFrameStart();
+}
+
+void EditableMovie::LookAhead(std::vector<double> times) { LookAhead(std::move(times), MovieWidth(), MovieHeight()); }
+
+void EditableMovie::LookAhead(std::vector<double> times, std::int32_t width, std::int32_t height) {
+    EndLookAhead();
+    // From here on the decoder belongs to the worker: what the movie shows is answered from here.
+    if (!mShown) mShown = Shown{mImpl->Position(), mImpl->Position(), std::nullopt};
+    const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{width} * height * 4, 1);
+    const auto depth = static_cast<std::size_t>(std::clamp(kLookAheadBytes / pictureBytes, std::int64_t{1}, kMostFramesAhead));
+    Impl* impl = mImpl.get();
+    mLookAhead = std::make_unique<media::FramePrefetcher>(std::move(times), depth, [impl, width, height](double t) {
+        impl->SetPosition(t);
+        return media::FetchedFrame{impl->Picture(width, height), impl->Position()};
+    });
+}
+
+void EditableMovie::EndLookAhead() noexcept { mLookAhead.reset(); }
+
+// Brings the decoder back to the frame shown, after a lookahead took it further.
+void EditableMovie::Reseat() {
+    if (!mShown) return;
+    const double requested = mShown->requested;
+    mShown.reset();
+    mImpl->SetPosition(requested);
+}
 
 std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
     const std::uint64_t id = mNextListener++;
@@ -244,8 +297,30 @@ std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
 }
 
 void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
-Ref<fw::Picture> EditableMovie::Picture() { return mImpl->Picture(); }
+Ref<fw::Picture> EditableMovie::Picture() {
+    // The picture fetched ahead, once; a second request converts the frame again.
+    if (mShown && mShown->picture) {
+        Ref<fw::Picture> picture = std::move(*mShown->picture);
+        mShown->picture.reset();
+        return picture;
+    }
+    EndLookAhead();
+    Reseat();
+    return mImpl->Picture();
+}
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
+
+ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times) : mMovie(movie) {
+    mMovie->LookAhead(std::move(times));
+}
+
+ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times, std::int32_t width,
+                                 std::int32_t height)
+    : mMovie(movie) {
+    mMovie->LookAhead(std::move(times), width, height);
+}
+
+ScopedLookAhead::~ScopedLookAhead() { mMovie->EndLookAhead(); }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PixelMemory.h"
 #include "framework/media/EditableMovie.h"
 
 #include <cstdint>
@@ -93,8 +94,10 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->StaticText2()->SetText("");
 
     // The frames' times only increase: the movie decodes them ahead on a worker thread while
-    // the pages are drawn and saved here.
+    // the pages are drawn and saved here. Pages, and frames, of one size follow one another:
+    // each takes the memory of the one before instead of fresh memory.
     const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep));
+    const fw::PixelMemoryReuse reuse;
     for (std::int32_t p = 1; p <= NbPages; ++p) {
         const fw::Ref<fw::FolderItem> pageFile =
             fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(folder->Name() + fw::Str(p));

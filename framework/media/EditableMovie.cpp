@@ -7,6 +7,7 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -43,7 +44,11 @@ public:
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
     Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
-    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height);
+    // The current frame's picture, and a given frame's, at width x height.
+    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height) { return Convert(*mCurrent, width, height); }
+    Ref<fw::Picture> Convert(const AVFrame& frame, std::int32_t width, std::int32_t height);
+    // A new reference to the current frame.
+    FramePtr CurrentFrame() const;
     double NextFrameStart();
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
@@ -220,12 +225,18 @@ bool EditableMovie::Impl::Reopen() {
 }
 
 // Only the movie's own size can be had so far.
-Ref<fw::Picture> EditableMovie::Impl::Picture(std::int32_t width, std::int32_t height) {
+Ref<fw::Picture> EditableMovie::Impl::Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
     if (width != Width() || height != Height()) {
         throw std::invalid_argument("a movie of " + std::to_string(Width()) + " x " + std::to_string(Height()) +
                                     " gives no picture of " + std::to_string(width) + " x " + std::to_string(height));
     }
-    return Picture();
+    return mConverter.Convert(frame);
+}
+
+FramePtr EditableMovie::Impl::CurrentFrame() const {
+    FramePtr frame(av_frame_clone(mCurrent.get()));
+    if (!frame) throw std::bad_alloc();
+    return frame;
 }
 
 EditableMovie::EditableMovie(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
@@ -274,10 +285,13 @@ void EditableMovie::LookAhead(std::vector<double> times, std::int32_t width, std
     const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{width} * height * 4, 1);
     const auto depth = static_cast<std::size_t>(std::clamp(kLookAheadBytes / pictureBytes, std::int64_t{1}, kMostFramesAhead));
     Impl* impl = mImpl.get();
-    mLookAhead = std::make_unique<media::FramePrefetcher>(std::move(times), depth, [impl, width, height](double t) {
-        impl->SetPosition(t);
-        return media::FetchedFrame{impl->Picture(width, height), impl->Position()};
-    });
+    mLookAhead = std::make_unique<media::FramePrefetcher>(
+        std::move(times), depth,
+        [impl](double t) {
+            impl->SetPosition(t);
+            return media::DecodedFrame{impl->CurrentFrame(), impl->Position()};
+        },
+        [impl, width, height](const AVFrame& frame) { return impl->Convert(frame, width, height); });
 }
 
 void EditableMovie::EndLookAhead() noexcept { mLookAhead.reset(); }

@@ -6,8 +6,9 @@
 // Save with a scripted folder answer and scripted launches, and the progress window is drawn as
 // in the program (offscreen). The two runs alternate, each time into an emptied folder; the
 // first of each pair swaps from one repetition to the next, so that a change in the machine's
-// load falls on both. Prints every wall time, the medians, their ratio (target <= 0.6) and each
-// side's peak resident memory (target for the export: <= 150 MB on 1280 x 720).
+// load falls on both. Each movie is measured in a process of its own. Prints every wall time and
+// processor time, the medians, their ratio (target <= 0.6) and each side's peak resident memory
+// (target for the export: <= 150 MB on 1280 x 720).
 //
 //   bench_app [repetitions] [320|720|all] [player] [export-only]
 //
@@ -22,6 +23,8 @@
 #include "framework/ui/Application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -163,6 +166,10 @@ Run RunFfmpeg(const Job& job, const std::string& movie, const fs::path& out) {
 
 Run RunExport(const Job& job, class strobelle::Window1& window, fw::system::ScriptedSystemServices& services,
               const fs::path& folder, bool peakKnown) {
+    // Between two exports the program is back in its event loop, which deletes the closed
+    // progress window and repaints.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EmptyFolder(folder);
     services.launches.clear();
     services.folderAnswers.push_back(folder.string());
@@ -253,19 +260,35 @@ int main(int argc, char** argv) {
         options.withPlayer = options.withPlayer || std::strcmp(argv[k], "player") == 0;
         options.exportOnly = options.exportOnly || std::strcmp(argv[k], "export-only") == 0;
     }
+    if (options.only.empty()) {
+        // Each movie in a process of its own, so that each peak memory is its own job's.
+        std::printf("page export against the ffmpeg command line, %u cores, %d runs each%s\n",
+                    std::thread::hardware_concurrency(), options.repetitions,
+                    options.withPlayer ? ", the player's instance open" : "");
+        std::fflush(stdout);
+        try {
+            for (const Job& job : kJobs) {
+                std::vector<std::string> args = {"/proc/self/exe", std::to_string(options.repetitions), job.name};
+                for (int k = 3; k < argc; ++k) args.emplace_back(argv[k]);
+                Spawn(args);
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "bench_app: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
+
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     fw::RuntimeInit(argc, argv);
     fw::SetQuitWhenLastWindowCloses(false);
     fw::system::ScopedScriptedServices services;
     services->executablePath = STROBELLE_BENCH_EXECUTABLE;
-
-    std::printf("page export against the ffmpeg command line, %u cores, %d runs each%s\n",
-                std::thread::hardware_concurrency(), options.repetitions, options.withPlayer ? ", the player's instance open" : "");
     const bool peakKnown = ResetPeakMemory();
     try {
         for (const Job& job : kJobs) {
-            if (options.only.empty() || options.only == job.name) Measure(job, options, *services, peakKnown);
+            if (options.only == job.name) Measure(job, options, *services, peakKnown);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_app: %s\n", error.what());

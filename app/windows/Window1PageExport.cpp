@@ -93,8 +93,8 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->CanvasSliderProgressBar()->Maximum = NbImages;
     progress->StaticText2()->SetText("");
 
-    // The frames' times only increase: the movie decodes them ahead on a worker thread while
-    // the pages are drawn and saved here. Pages, and frames, of one size follow one another:
+    // The frames' times only increase: the movie decodes and converts them ahead on worker
+    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one another:
     // each takes the memory of the one before instead of fresh memory.
     const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep));
     const fw::PixelMemoryReuse reuse;

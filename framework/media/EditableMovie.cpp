@@ -28,7 +28,7 @@ constexpr double kFarAheadSeconds = 10.0;
 // time), this many times, before going back to the start.
 constexpr int kSeekAttempts = 5;
 // A lookahead holds at most this many bytes of pictures ready (at least one picture, at most
-// kMostFramesAhead): enough for a page of large frames to decode while a page is saved.
+// kMostFramesAhead): frames go on decoding while a page is saved, without much memory held.
 constexpr std::int64_t kLookAheadBytes = std::int64_t{8} << 20;
 constexpr std::int64_t kMostFramesAhead = 8;
 

@@ -64,9 +64,45 @@ std::int32_t Grid::RedLineX(std::int32_t x0, std::int32_t i) const noexcept {
     return Add32(Add32(x0, lineOffset), Mul32(Sub32(i, 1), 2));
 }
 
+bool CellFits(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
+    const std::int32_t cellWidth = CellWidth(frame.width, BindingMargin(frame.width), frameCount, redLine);
+    const std::int32_t cellHeight = CellHeight(frame.height, timeStamp);
+    return cellWidth >= 1 && cellHeight >= 1 && Columns(cellWidth) >= 1 && Rows(cellHeight) >= 1;
+}
+
+namespace {
+
+// The height that keeps the frame's aspect at that width, to the nearest pixel and at least one.
+std::int32_t HeightAt(std::int32_t width, FrameSize frame) {
+    const std::int64_t twice = 2 * std::int64_t{width} * frame.height;
+    const std::int64_t height = (twice + frame.width) / (2 * std::int64_t{frame.width});
+    return static_cast<std::int32_t>(std::max<std::int64_t>(height, 1));
+}
+
+}  // namespace
+
+std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
+    if (frame.width < 1 || frame.height < 1 || CellFits(frameCount, frame, redLine, timeStamp)) return frame;
+    // A wider frame makes a cell no narrower and no lower, so the widths that fit are all those
+    // below the first that does not: search for the last of them.
+    const auto fits = [&](std::int32_t width) {
+        return CellFits(frameCount, FrameSize{width, HeightAt(width, frame)}, redLine, timeStamp);
+    };
+    std::int32_t low = kMinScaledWidth - 1;  // taken to fit
+    std::int32_t high = frame.width;         // does not fit
+    while (high - low > 1) {
+        const std::int32_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    if (low < kMinScaledWidth) return std::nullopt;
+    return FrameSize{low, HeightAt(low, frame)};
+}
+
 Grid MakeGrid(std::int32_t frameCount, std::int32_t frameWidth, std::int32_t frameHeight, bool redLine,
               bool timeStamp) {
     Grid grid;
+    grid.frameWidth = frameWidth;
+    grid.frameHeight = frameHeight;
     grid.frameCount = frameCount;
     grid.bindingMargin = BindingMargin(frameWidth);
     grid.lineOffset = LineOffset(frameWidth, grid.bindingMargin, redLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace strobelle {
@@ -39,8 +40,30 @@ std::int32_t CellHeight(std::int32_t frameHeight, bool timeStamp);
 std::int32_t Columns(std::int32_t cellWidth);
 std::int32_t Rows(std::int32_t cellHeight);
 
+// The size a frame is drawn at on the page.
+struct FrameSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const FrameSize&) const = default;
+};
+
+// Frames are scaled down to fit, but never below this width: the red line's steps leave no room
+// for a frame that can still be seen.
+inline constexpr std::int32_t kMinScaledWidth = 32;
+
+// Whether one cell of frames of that size fits the page: at least one whole column and row.
+bool CellFits(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp);
+
+// The size a movie's frames are drawn at. Frames whose cell fits the page keep their own size.
+// Larger ones are scaled to the largest width W' whose cell fits, the height following the
+// frame's aspect, rounded to the nearest pixel. Nothing when no frame at least kMinScaledWidth
+// wide fits. A frame of no width or height is left as it is: it has nothing to lay out.
+std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp);
+
 // One export's grid, in the order its quantities are worked out.
 struct Grid {
+    std::int32_t frameWidth = 0;  // the size frames are drawn at
+    std::int32_t frameHeight = 0;
     std::int32_t frameCount = 0;  // N
     std::int32_t bindingMargin = 0;
     std::int32_t lineOffset = 0;

@@ -1,26 +1,37 @@
 // The page export of the main window: the chosen stretch of the movie as flip-book pages, JPEG
 // files at 300 dpi in a folder that the user chooses, each opened once it is written.
+#include "app/windows/PageExportMessages.h"
+#include "app/windows/PageFiles.h"
 #include "app/windows/PageGrid.h"
 #include "app/windows/Window1.h"
 #include "app/windows/WindowProgress.h"
 
 #include "framework/base/Numbers.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PixelMemory.h"
 #include "framework/media/EditableMovie.h"
+#include "framework/system/SystemServices.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace strobelle {
 
 namespace {
 
+namespace messages = page_export_messages;
+using page_grid::FrameSize;
 using page_grid::Grid;
 
 // Draws frame i into its cell of the page, in the order outline, red line, frame, number, time
-// stamp, so that the frame covers what lies under it.
+// stamp, so that the frame covers what lies under it. The frame is drawn at the grid's frame
+// size: the movie's own, or smaller where that does not fit the page.
 void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid& grid, double timeStep,
               std::int32_t i, std::int32_t r, std::int32_t c) {
     const std::int32_t x0 = grid.CellLeft(c);
@@ -28,7 +39,7 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
     const std::int32_t yB = grid.CellBottom(r);
 
     window.FilmOriginal->SetPosition(page_grid::FrameTime(window.StartMovie, timeStep, i));
-    const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture();
+    const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture(grid.frameWidth, grid.frameHeight);
 
     g->SetForeColor(fw::RGB(0, 0, 0));
     g->DrawRect(x0, y0, grid.cellWidth, grid.cellHeight);
@@ -72,21 +83,51 @@ fw::Ref<fw::Picture> NewPage() {
     return page;
 }
 
+// Why no page can hold a frame: the red line's steps, unless the frames would not fit even
+// without it.
+std::string NoRoomForFrames(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
+    if (redLine && page_grid::FittedFrameSize(frameCount, frame, false, timeStamp)) {
+        return messages::RedLineFillsThePage(frameCount);
+    }
+    return messages::FramesTooTall();
+}
+
+// Whether the run may write its pages into the folder: yes when none of its page files is there
+// yet, else as the user answers. Files past the run's last page do not count.
+bool MayReplaceExistingPages(const fw::FolderItem& folder, std::int32_t pageCount) {
+    const std::vector<std::string> existing = page_files::ExistingPageFiles(folder, pageCount);
+    if (existing.empty()) return true;
+    return fw::AskQuestion(messages::ReplaceExistingPages(folder.Name(), existing), messages::kReplace,
+                           messages::kCancel);
+}
+
 }  // namespace
 
 void Window1::EnregistrerPagesFlipBook() {
     // Without the export's own instance of the movie there is nothing to take frames from.
     if (!FilmOriginal) return;
+    // Every page carries text: without a font there is no page to make.
+    if (!fw::Font::DefaultAvailable()) {
+        fw::ShowMessage(messages::NoFont());
+        return;
+    }
+    const std::int32_t frameCount = fw::ToInt32(fw::Val(StaticTextNbImages()->Text()));
+    const bool redLine = CheckBoxAfficherMargeDroite()->Value();
+    const bool timeStamp = CheckBoxAfficherTemps()->Value();
+    const FrameSize movieFrame{FilmOriginal->MovieWidth(), FilmOriginal->MovieHeight()};
+    const std::optional<FrameSize> frame = page_grid::FittedFrameSize(frameCount, movieFrame, redLine, timeStamp);
+    if (!frame) {
+        fw::ShowMessage(NoRoomForFrames(frameCount, movieFrame, redLine, timeStamp));
+        return;
+    }
     const fw::Ref<fw::FolderItem> folder = fw::SelectFolder();
     if (!folder) return;
 
-    NbImages = fw::ToInt32(fw::Val(StaticTextNbImages()->Text()));
+    NbImages = frameCount;
     const double timeStep = page_grid::TimeStep(StartMovie, EndMovie, NbImages);
-    const std::int32_t frameWidth = FilmOriginal->MovieWidth();
-    const bool redLine = CheckBoxAfficherMargeDroite()->Value();
-    const bool timeStamp = CheckBoxAfficherTemps()->Value();
-    const Grid grid = page_grid::MakeGrid(NbImages, frameWidth, FilmOriginal->MovieHeight(), redLine, timeStamp);
+    const Grid grid = page_grid::MakeGrid(NbImages, frame->width, frame->height, redLine, timeStamp);
     NbPages = grid.pageCount;
+    if (!MayReplaceExistingPages(*folder, NbPages)) return;
 
     const WindowProgressRef progress = NewWindowProgress();
     progress->Show();
@@ -96,11 +137,12 @@ void Window1::EnregistrerPagesFlipBook() {
     // The frames' times only increase: the movie decodes and converts them ahead on worker
     // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one another:
     // each takes the memory of the one before instead of fresh memory.
-    const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep));
+    const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
+                                        grid.frameHeight);
     const fw::PixelMemoryReuse reuse;
     for (std::int32_t p = 1; p <= NbPages; ++p) {
         const fw::Ref<fw::FolderItem> pageFile =
-            fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(folder->Name() + fw::Str(p));
+            fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(page_files::PageName(folder->Name(), p));
         // One page picture at a time: this one goes at the end of its page.
         const fw::Ref<fw::Picture> page = NewPage();
         for (std::int32_t r = 1; r <= grid.rows; ++r) {
@@ -111,9 +153,16 @@ void Window1::EnregistrerPagesFlipBook() {
                 ShowProgress(*progress, fw::Add32(i, 1), NbImages);
             }
         }
-        // A page that could not be written is not opened: under its name there is nothing, or
-        // an earlier run's page.
-        if (pageFile->SaveAsJPEG(page)) pageFile->Launch(true);
+        // A page that cannot be written ends the run: the pages saved so far stay, and the user
+        // learns which page failed and why instead of a run that looks complete.
+        try {
+            pageFile->SaveAsJPEG(page);
+        } catch (const fw::PictureFileError& error) {
+            progress->Close();
+            fw::ShowMessage(messages::PageNotSaved(p, error.Path(), error.Reason()));
+            return;
+        }
+        pageFile->Launch(true);
     }
     progress->Close();
 }

@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -21,6 +22,42 @@ std::int32_t Wrap32(std::int64_t v) noexcept {
 }
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Whether a decimal number that a double cannot hold is too large for it rather than too close to
+// zero: its first significant digit stands at or above the units. The number is digits with at
+// most one point, then an optional exponent, as from_chars read it.
+bool BeyondTheLargest(std::string_view number) noexcept {
+    // The power of ten of the first significant digit, plus one: 1 for "5", 0 for ".5", -1 for ".05".
+    std::int64_t order = 0;
+    bool significant = false;
+    bool afterPoint = false;
+    std::size_t i = 0;
+    for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+        if (number[i] == '.') {
+            afterPoint = true;
+        } else if (!afterPoint) {
+            significant = significant || number[i] != '0';
+            if (significant) ++order;
+        } else if (!significant) {
+            if (number[i] != '0') break;
+            --order;
+        }
+    }
+    while (i < number.size() && IsDigit(number[i])) ++i;
+    std::int64_t exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+        // Far beyond any double's range either way; the cap keeps the sum from overflowing.
+        constexpr std::int64_t kCap = 1'000'000'000;
+        for (; i < number.size() && IsDigit(number[i]); ++i) {
+            exponent = std::min(kCap, exponent * 10 + (number[i] - '0'));
+        }
+        if (negative) exponent = -exponent;
+    }
+    return order + exponent > 0;
+}
 
 }  // namespace
 
@@ -44,9 +81,10 @@ double Val(std::string_view text) noexcept {
     if (!startsNumber) return 0.0;
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
     if (ec == std::errc::result_out_of_range) {
-        value = std::numeric_limits<double>::infinity();
+        // Too large is infinity; too close to zero is zero.
+        const bool overflow = BeyondTheLargest(text.substr(i, static_cast<std::size_t>(end - (text.data() + i))));
+        value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc()) {
         return 0.0;
     }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace fw {
 
@@ -34,15 +36,39 @@ inline double Floor(double x) noexcept { return std::floor(x); }
 inline double Ceil(double x) noexcept { return std::ceil(x); }
 inline double Abs(double x) noexcept { return std::fabs(x); }
 
-// The smallest of its arguments, returned exactly as given (the first one on a tie).
-template <class T>
-T Min(T first) noexcept {
-    return first;
+namespace detail {
+
+// Whether every value of From is a value of To, so a conversion keeps it exactly.
+template <class From, class To>
+constexpr bool KeepsEveryValue() {
+    using F = std::numeric_limits<From>;
+    using T = std::numeric_limits<To>;
+    if constexpr (std::is_same_v<From, To>) {
+        return true;
+    } else if constexpr (F::is_integer && T::is_integer) {
+        return (!F::is_signed || T::is_signed) && F::digits <= T::digits;
+    } else if constexpr (F::is_integer) {
+        return F::digits <= T::digits;
+    } else {
+        return !T::is_integer && F::digits <= T::digits && F::max_exponent <= T::max_exponent &&
+               F::min_exponent >= T::min_exponent;
+    }
 }
-template <class T, class... Rest>
-T Min(T first, Rest... rest) noexcept {
-    const T others = Min<T>(static_cast<T>(rest)...);
-    return others < first ? others : first;
+
+}  // namespace detail
+
+// The smallest of its arguments, returned exactly as given (the first one on a tie), in the type
+// that holds them all: Min(3, 2.5) is 2.5. Arguments that type could not hold exactly (an
+// int64_t beside a double, a negative int beside an unsigned) do not compile.
+template <class First, class... Rest>
+    requires(std::is_arithmetic_v<First> && (std::is_arithmetic_v<Rest> && ...) &&
+             detail::KeepsEveryValue<First, std::common_type_t<First, Rest...>>() &&
+             (detail::KeepsEveryValue<Rest, std::common_type_t<First, Rest...>>() && ...))
+std::common_type_t<First, Rest...> Min(First first, Rest... rest) noexcept {
+    using Result = std::common_type_t<First, Rest...>;
+    Result smallest = first;
+    ((smallest = static_cast<Result>(rest) < smallest ? static_cast<Result>(rest) : smallest), ...);
+    return smallest;
 }
 
 // The character of a Unicode code point, as UTF-8 text; Chr(13) is a carriage return.

@@ -3,7 +3,6 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/system/SystemServices.h"
 
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -73,17 +72,9 @@ Ref<FolderItem> FolderItem::Parent() const {
 
 Ref<Picture> FolderItem::OpenAsPicture() const { return ReadPNG(mPath.string()); }
 
-bool FolderItem::SaveAsJPEG(const Ref<Picture>& picture) const {
+void FolderItem::SaveAsJPEG(const Ref<Picture>& picture) const {
     const Picture& source = *picture;
-    try {
-        SaveJPEG(source, mPath.string());
-        return true;
-    } catch (const PictureFileError& error) {
-        // Callers go on with their next file; the cause stays visible to whoever runs the
-        // program from a terminal.
-        std::cerr << "SaveAsJPEG: " << error.what() << '\n';
-        return false;
-    }
+    SaveJPEG(source, mPath.string());
 }
 
 bool FolderItem::Launch(bool activate) const { return system::Services().Launch(AbsolutePath(), activate); }

@@ -2,6 +2,7 @@
 
 #include "framework/base/Ref.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,11 +33,10 @@ public:
 
     // The picture read from the file, or nil when it is missing or not a readable picture.
     Ref<Picture> OpenAsPicture() const;
-    // Writes the picture into this file as a JPEG image (see fw::SaveJPEG): true once written.
-    // A file that cannot be written gives false, with the cause on stderr, and leaves no partial
-    // file, so that a caller writing a series of files can go on with the next. A nil picture
-    // raises NilObjectException.
-    bool SaveAsJPEG(const Ref<Picture>& picture) const;
+    // Writes the picture into this file as a JPEG image (see fw::SaveJPEG). A file that cannot
+    // be written raises PictureFileError with the path and the system's reason, and leaves no
+    // partial or temporary file. A nil picture raises NilObjectException.
+    void SaveAsJPEG(const Ref<Picture>& picture) const;
     // The file as a new editable movie, or nil when it is not a movie.
     Ref<EditableMovie> OpenEditableMovie() const;
     // Opens the file in its default application, never through a shell; activate asks for that

@@ -1,5 +1,7 @@
 #include "Font.h"
 
+#include "FontLookup.h"
+
 #include "Picture.h"
 #include "RasterMath.h"
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace fw {
 
@@ -24,18 +27,6 @@ struct FaceDeleter {
     void operator()(FT_Face face) const noexcept { FT_Done_Face(face); }
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
-// Where distributions install DejaVu Sans.
-const std::vector<std::string>& DefaultFontFiles() {
-    static const std::vector<std::string> files = {
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
-        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",  // Fedora
-        "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/TTF/DejaVuSans.ttf",  // Arch
-        "/usr/local/share/fonts/DejaVuSans.ttf",
-    };
-    return files;
-}
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -181,17 +172,48 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& candidates) {
         }
         tried += (tried.empty() ? "" : ", ") + path;
     }
-    throw FontError("no font could be loaded: DejaVu Sans was found in none of " +
-                    (tried.empty() ? std::string("(no files given)") : tried) +
-                    "; install the package fonts-dejavu-core");
+    throw FontError(tried.empty() ? std::string("no font could be loaded: no font file was found")
+                                  : "no font could be loaded from " + tried);
 }
 
+namespace {
+
+// The program's typeface, once loaded, and where it is looked for; one lock for both.
+struct DefaultFont {
+    std::mutex mutex;
+    std::unique_ptr<Font> font;
+    FontLookup lookup = &FindDefaultFontFiles;
+};
+
+DefaultFont& TheDefault() {
+    static DefaultFont state;
+    return state;
+}
+
+}  // namespace
+
 Font& Font::Default() {
-    static std::mutex mutex;
-    static std::unique_ptr<Font> font;
-    std::lock_guard lock(mutex);
-    if (!font) font = Load(DefaultFontFiles());
-    return *font;
+    DefaultFont& state = TheDefault();
+    std::lock_guard lock(state.mutex);
+    if (!state.font) state.font = Load(state.lookup ? state.lookup() : std::vector<std::string>{});
+    return *state.font;
+}
+
+bool Font::DefaultAvailable() {
+    try {
+        Default();
+        return true;
+    } catch (const FontError&) {
+        return false;
+    }
+}
+
+FontLookup SetFontLookup(FontLookup lookup) {
+    DefaultFont& state = TheDefault();
+    std::lock_guard lock(state.mutex);
+    FontLookup previous = std::exchange(state.lookup, std::move(lookup));
+    state.font.reset();
+    return previous;
 }
 
 double Font::Width(std::string_view text, double size) {

@@ -13,7 +13,7 @@ namespace fw {
 
 class Picture;
 
-// No typeface could be loaded; the message names the files tried.
+// No typeface could be loaded; the message names the files tried, if any.
 class FontError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -26,9 +26,12 @@ public:
     // The largest text size accepted, in pixels.
     static constexpr double kMaxSize = 2048.0;
 
-    // The program's typeface, DejaVu Sans, loaded on first use and kept for the process.
-    // Throws FontError when it is found nowhere.
+    // The program's typeface, loaded on first use from the files that the font lookup gives
+    // (DejaVu Sans through fontconfig, see FontLookup.h) and kept for the process. Throws
+    // FontError while none can be loaded; the next call looks again.
     static Font& Default();
+    // Whether the program's typeface can be had, loading it if need be; never throws FontError.
+    static bool DefaultAvailable();
     // The first of the files that FreeType can open; throws FontError naming them all if none.
     static std::unique_ptr<Font> Load(const std::vector<std::string>& candidates);
 

@@ -16,25 +16,36 @@ namespace fw {
 
 namespace {
 
-std::string Cause() { return std::strerror(errno); }
+std::string Cause(int error = errno) { return std::strerror(error); }
 
-// A file under a temporary name beside its final path. Unless committed, the temporary file is
-// removed when this goes, so that a failed write leaves nothing behind.
+// An earlier file that its owner may not write is protected: it is not replaced, even by root,
+// for whom the folder's permissions alone would allow it.
+bool IsProtected(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) && (status.st_mode & S_IWUSR) == 0;
+}
+
+void RefuseProtected(const std::string& path) {
+    if (IsProtected(path)) throw PictureFileError(path, Cause(EACCES));
+}
+
+// A file under a short temporary name in the folder of its final path. Unless committed, the
+// temporary file is removed when this goes, so that a failed write leaves nothing behind. The
+// name does not grow with the final one, so that every name the file system takes can be saved.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& finalPath) : mFinalPath(finalPath) {
         const std::size_t slash = finalPath.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-        mPath = folder + "." + name + ".XXXXXX";
+        mPath = folder + ".saving-XXXXXX";
         const int fd = ::mkstemp(mPath.data());
-        if (fd < 0) throw PictureFileError("cannot write " + finalPath + ": " + Cause());
+        if (fd < 0) Fail();
         mFile = ::fdopen(fd, "wb");
         if (mFile == nullptr) {
-            const std::string cause = Cause();
+            const int error = errno;
             ::close(fd);
             ::unlink(mPath.c_str());
-            throw PictureFileError("cannot write " + finalPath + ": " + cause);
+            Fail(error);
         }
     }
     ~TemporaryFile() {
@@ -55,12 +66,13 @@ public:
         const int closed = std::fclose(mFile);
         mFile = nullptr;
         if (closed != 0) Fail();
+        RefuseProtected(mFinalPath);
         if (::rename(mPath.c_str(), mFinalPath.c_str()) != 0) Fail();
         mCommitted = true;
     }
 
 private:
-    [[noreturn]] void Fail() const { throw PictureFileError("cannot write " + mFinalPath + ": " + Cause()); }
+    [[noreturn]] void Fail(int error = errno) const { throw PictureFileError(mFinalPath, Cause(error)); }
 
     // mkstemp makes the file readable by its owner only; a page is a normal document.
     static mode_t NewFileMode() {
@@ -80,18 +92,20 @@ private:
 
 void SaveJPEG(const Picture& picture, const std::string& path, int quality) {
     if (picture.Width() <= 0 || picture.Height() <= 0) {
-        throw PictureFileError("cannot write " + path + ": a picture of " + std::to_string(picture.Width()) + " x " +
-                               std::to_string(picture.Height()) + " pixels has no JPEG form");
+        throw PictureFileError(path, "a picture of " + std::to_string(picture.Width()) + " x " +
+                                         std::to_string(picture.Height()) + " pixels has no JPEG form");
     }
+    RefuseProtected(path);
     TemporaryFile file(path);
     std::vector<std::uint8_t> image;
     try {
         image = EncodeJPEG(picture, quality, JpegStripsFor(picture));
     } catch (const JpegEncodeError& error) {
-        throw PictureFileError("cannot write " + path + ": " + error.what());
+        throw PictureFileError(path, error.what());
     }
+    errno = 0;
     if (std::fwrite(image.data(), 1, image.size(), file.File()) != image.size() || std::ferror(file.File()) != 0) {
-        throw PictureFileError("cannot write " + path + ": " + Cause());
+        throw PictureFileError(path, Cause(errno != 0 ? errno : EIO));
     }
     file.Commit();
 }

@@ -7,10 +7,19 @@
 
 namespace fw {
 
-// A picture file that could not be written; the message names the file and the cause.
+// A picture file that could not be written. The message names the file and the cause; both are
+// also kept apart, the cause in the system's own words ("Permission denied").
 class PictureFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    PictureFileError(const std::string& path, const std::string& reason)
+        : std::runtime_error("cannot write " + path + ": " + reason), mPath(path), mReason(reason) {}
+
+    const std::string& Path() const noexcept { return mPath; }
+    const std::string& Reason() const noexcept { return mReason; }
+
+private:
+    std::string mPath;
+    std::string mReason;
 };
 
 // Reads a PNG file of any colour type; its alpha channel, if any, becomes the picture's mask.
@@ -22,8 +31,10 @@ Ref<Picture> ReadPNG(const std::string& path) noexcept;
 inline constexpr int kJpegQuality = 92;
 
 // Writes the picture as a JPEG file whose JFIF density is the picture's resolution. The file is
-// written under a temporary name in the same folder and renamed into place, so a failed write
-// leaves neither a partial file nor a damaged earlier file. Throws PictureFileError.
+// written under a short temporary name in the same folder and renamed into place, so a failed
+// write leaves neither a partial file nor a damaged earlier file, and any name the file system
+// takes can be written. An earlier file that its owner may not write is never replaced, whoever
+// runs the program. Throws PictureFileError.
 void SaveJPEG(const Picture& picture, const std::string& path, int quality = kJpegQuality);
 
 }  // namespace fw

@@ -18,6 +18,11 @@ using media::StreamTicks;
 
 namespace {
 
+// Whether a picture fetched ahead answers a request for width x height.
+bool IsOfSize(const Ref<fw::Picture>& picture, std::int32_t width, std::int32_t height) {
+    return !picture || (picture->Width() == width && picture->Height() == height);
+}
+
 // How far a keyframe's decoding time may lie before its display time (frames held back for
 // reordering): a keyframe found this much before a target is surely shown at or before it.
 constexpr double kReorderMarginSeconds = 0.5;
@@ -43,10 +48,11 @@ public:
     double Duration() const noexcept { return mDuration; }
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
-    Ref<fw::Picture> Picture() { return mConverter.Convert(*mCurrent); }
     // The current frame's picture, and a given frame's, at width x height.
     Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height) { return Convert(*mCurrent, width, height); }
-    Ref<fw::Picture> Convert(const AVFrame& frame, std::int32_t width, std::int32_t height);
+    Ref<fw::Picture> Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
+        return mConverter.Convert(frame, width, height);
+    }
     // A new reference to the current frame.
     FramePtr CurrentFrame() const;
     double NextFrameStart();
@@ -224,15 +230,6 @@ bool EditableMovie::Impl::Reopen() {
     return true;
 }
 
-// Only the movie's own size can be had so far.
-Ref<fw::Picture> EditableMovie::Impl::Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
-    if (width != Width() || height != Height()) {
-        throw std::invalid_argument("a movie of " + std::to_string(Width()) + " x " + std::to_string(Height()) +
-                                    " gives no picture of " + std::to_string(width) + " x " + std::to_string(height));
-    }
-    return mConverter.Convert(frame);
-}
-
 FramePtr EditableMovie::Impl::CurrentFrame() const {
     FramePtr frame(av_frame_clone(mCurrent.get()));
     if (!frame) throw std::bad_alloc();
@@ -311,16 +308,19 @@ std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
 }
 
 void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
-Ref<fw::Picture> EditableMovie::Picture() {
-    // The picture fetched ahead, once; a second request converts the frame again.
-    if (mShown && mShown->picture) {
+Ref<fw::Picture> EditableMovie::Picture() { return Picture(MovieWidth(), MovieHeight()); }
+
+Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height) {
+    // The picture fetched ahead, once, when it has the size asked for (a frame that could not be
+    // converted has no picture at any size); any other request converts the frame again.
+    if (mShown && mShown->picture && IsOfSize(*mShown->picture, width, height)) {
         Ref<fw::Picture> picture = std::move(*mShown->picture);
         mShown->picture.reset();
         return picture;
     }
     EndLookAhead();
     Reseat();
-    return mImpl->Picture();
+    return mImpl->Picture(width, height);
 }
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }

@@ -39,6 +39,11 @@ public:
     // The current frame as a new picture of MovieWidth x MovieHeight (display size), or nil when
     // that frame cannot be converted.
     Ref<fw::Picture> Picture();
+    // The current frame as a new picture of width x height, scaled straight from the decoded
+    // frame with a bicubic filter (turned upright as the display size is), or nil when that frame
+    // cannot be converted. Picture() is Picture(MovieWidth(), MovieHeight()). Sizes below 1 or
+    // past the limits of a shown picture raise std::invalid_argument.
+    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height);
     // The start time of the frame after the current one (Duration after the last frame): when
     // a player moving forward shows a new frame.
     double NextFrameStart();

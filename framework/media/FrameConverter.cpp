@@ -9,6 +9,8 @@ extern "C" {
 
 #include <cmath>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace fw::media {
@@ -88,19 +90,27 @@ bool FrameConverter::CanConvert(const AVFrame& frame) {
     return sws_isSupportedInput(PlainFormat(static_cast<AVPixelFormat>(frame.format)).first) > 0;
 }
 
-FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
-    if (mGeometry.orientation.IsIdentity()) return;
-    // Frames to be turned go through a buffer of their own first, rows aligned for libswscale's
-    // vector code; the size was bounded by DisplayGeometry::Of.
-    mScaledStride = (mGeometry.scaledWidth * 4 + 63) / 64 * 64;
-    mScaled.reset(static_cast<std::uint8_t*>(
-        av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(mGeometry.scaledHeight))));
-    if (!mScaled) throw std::bad_alloc();
-}
+FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {}
 
-bool FrameConverter::Prepare(const Source& source) {
-    if (mSws && source == mSource) return true;
+bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHeight) {
+    if (mSws && source == mSource && targetWidth == mTargetWidth && targetHeight == mTargetHeight) return true;
     mSws.reset();
+    if (targetWidth != mTargetWidth || targetHeight != mTargetHeight) {
+        mScaled.reset();
+        mTargetWidth = 0;
+        mTargetHeight = 0;
+        // Frames to be turned go through a buffer of their own first, rows aligned for
+        // libswscale's vector code; upright ones are scaled straight into their picture. The
+        // size was bounded by the caller.
+        if (!mGeometry.orientation.IsIdentity()) {
+            mScaledStride = (targetWidth * 4 + 63) / 64 * 64;
+            mScaled.reset(static_cast<std::uint8_t*>(
+                av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))));
+            if (!mScaled) throw std::bad_alloc();
+        }
+        mTargetWidth = targetWidth;
+        mTargetHeight = targetHeight;
+    }
     const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
     SwsContextPtr sws(sws_alloc_context());
     if (!sws) throw std::bad_alloc();
@@ -110,8 +120,8 @@ bool FrameConverter::Prepare(const Source& source) {
     const bool set = av_opt_set_int(sws.get(), "srcw", source.width, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "srch", source.height, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "src_format", format, 0) >= 0 &&
-                     av_opt_set_int(sws.get(), "dstw", mGeometry.scaledWidth, 0) >= 0 &&
-                     av_opt_set_int(sws.get(), "dsth", mGeometry.scaledHeight, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dstw", targetWidth, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dsth", targetHeight, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGR0, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "threads", 0, 0) >= 0;
@@ -132,8 +142,8 @@ bool FrameConverter::Scale(const AVFrame& frame, std::uint8_t* data, int stride,
     // provided (so that nothing is allocated) without owning it.
     FramePtr target = NewFrame();
     target->format = AV_PIX_FMT_BGR0;
-    target->width = mGeometry.scaledWidth;
-    target->height = mGeometry.scaledHeight;
+    target->width = mTargetWidth;
+    target->height = mTargetHeight;
     target->data[0] = data;
     target->linesize[0] = stride;
     target->buf[0] = av_buffer_create(data, bytes, [](void*, std::uint8_t*) {}, nullptr, 0);
@@ -142,22 +152,38 @@ bool FrameConverter::Scale(const AVFrame& frame, std::uint8_t* data, int stride,
 }
 
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
-    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range})) return nullptr;
-    Ref<fw::Picture> picture = NewPicture(mGeometry.Width(), mGeometry.Height());
-    const std::size_t pixels = static_cast<std::size_t>(mGeometry.scaledWidth) * mGeometry.scaledHeight;
+    return Convert(frame, mGeometry.Width(), mGeometry.Height());
+}
+
+Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1 || width > kMaxShownSide || height > kMaxShownSide ||
+        std::int64_t{width} * height > kMaxShownPixels) {
+        throw std::invalid_argument("a frame cannot be shown at " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " pixels");
+    }
+    // libswscale scales before the picture is turned upright: a transposed picture is scaled to
+    // the transposed size.
+    const bool transpose = mGeometry.orientation.transpose;
+    const int targetWidth = transpose ? height : width;
+    const int targetHeight = transpose ? width : height;
+    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range}, targetWidth,
+                 targetHeight)) {
+        return nullptr;
+    }
+    Ref<fw::Picture> picture = NewPicture(width, height);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (mGeometry.orientation.IsIdentity()) {
         // Upright already: straight into the picture, whose rows are the frame's rows.
         auto* data = reinterpret_cast<std::uint8_t*>(picture->Pixels());
-        if (!Scale(frame, data, mGeometry.scaledWidth * 4, pixels * 4)) return nullptr;
+        if (!Scale(frame, data, width * 4, pixels * 4)) return nullptr;
         ClearUnusedBytes(picture->Pixels(), pixels);
         return picture;
     }
     if (!Scale(frame, mScaled.get(), mScaledStride,
-               static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(mGeometry.scaledHeight))) {
+               static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))) {
         return nullptr;
     }
-    OrientPixels(mScaled.get(), mScaledStride, mGeometry.scaledWidth, mGeometry.scaledHeight, mGeometry.orientation,
-                 picture->Pixels());
+    OrientPixels(mScaled.get(), mScaledStride, targetWidth, targetHeight, mGeometry.orientation, picture->Pixels());
     return picture;
 }
 

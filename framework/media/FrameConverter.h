@@ -25,8 +25,8 @@ struct DisplayGeometry {
     static std::optional<DisplayGeometry> Of(AVFormatContext& format, AVStream& stream, AVFrame& firstFrame);
 };
 
-// Turns decoded frames into pictures of the display size, 0x00RRGGBB, with the colour matrix
-// and range the frame declares.
+// Turns decoded frames into pictures of the display size, or of any other size scaled straight
+// from the decoded frame, 0x00RRGGBB, with the colour matrix and range the frame declares.
 class FrameConverter {
 public:
     explicit FrameConverter(DisplayGeometry geometry);
@@ -35,9 +35,14 @@ public:
     static bool CanConvert(const AVFrame& frame);
 
     const DisplayGeometry& Geometry() const noexcept { return mGeometry; }
-    // The frame as a new picture, or nil when this frame cannot be converted (a stream may change
-    // its pixel format midway): one bad frame shows as no picture instead of ending the program.
+    // The frame as a new picture of the display size, or nil when this frame cannot be converted
+    // (a stream may change its pixel format midway): one bad frame shows as no picture instead of
+    // ending the program.
     Ref<fw::Picture> Convert(const AVFrame& frame);
+    // The same at width x height, upright: the frame is scaled once, with a bicubic filter, from
+    // its decoded size to the size that turns upright into width x height. Sizes below 1 or past
+    // the limits of a shown picture raise std::invalid_argument.
+    Ref<fw::Picture> Convert(const AVFrame& frame, std::int32_t width, std::int32_t height);
 
 private:
     struct Source {
@@ -48,11 +53,16 @@ private:
         int range = -1;
         bool operator==(const Source&) const = default;
     };
-    bool Prepare(const Source& source);
+    // The scaler, and for frames to be turned the buffer they are scaled into first, for frames
+    // of that source scaled to targetWidth x targetHeight (before turning upright); false when
+    // libswscale cannot do it.
+    bool Prepare(const Source& source, int targetWidth, int targetHeight);
     bool Scale(const AVFrame& frame, std::uint8_t* data, int stride, std::size_t bytes);
 
     DisplayGeometry mGeometry;
     Source mSource;
+    int mTargetWidth = 0;
+    int mTargetHeight = 0;
     SwsContextPtr mSws;
     AvBuffer<std::uint8_t> mScaled;
     int mScaledStride = 0;

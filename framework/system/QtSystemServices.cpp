@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QUrl>
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <system_error>
 
@@ -69,6 +72,28 @@ bool QtSystemServices::ShowURL(const std::string& url) {
 bool QtSystemServices::Gestalt(const std::string&, std::int32_t&) { return false; }
 
 std::string QtSystemServices::ExecutablePath() { return RunningExecutablePath(); }
+
+void QtSystemServices::ShowMessage(const std::string& message) {
+    if (!HaveApplication()) {
+        std::cerr << message << '\n';
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtSystemServices::AskQuestion(const std::string& question, const std::string& accept, const std::string& reject) {
+    if (!HaveApplication()) return false;
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(question),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* accepting = box.addButton(QString::fromStdString(accept), QMessageBox::AcceptRole);
+    QPushButton* rejecting = box.addButton(QString::fromStdString(reject), QMessageBox::RejectRole);
+    box.setDefaultButton(rejecting);
+    box.setEscapeButton(rejecting);
+    box.exec();
+    return box.clickedButton() == accepting;
+}
 
 bool QtSystemServices::IsShowableURL(const std::string& url) { return ShowableURL(url).has_value(); }
 

@@ -44,6 +44,17 @@ std::string ScriptedSystemServices::ExecutablePath() {
     return executablePath == "/proc/self/exe" ? RunningExecutablePath() : executablePath;
 }
 
+void ScriptedSystemServices::ShowMessage(const std::string& message) { messages.push_back(message); }
+
+bool ScriptedSystemServices::AskQuestion(const std::string& question, const std::string& accept,
+                                         const std::string& reject) {
+    questions.push_back({question, accept, reject});
+    if (questionAnswers.empty()) return false;
+    const bool answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
 ScopedScriptedServices::ScopedScriptedServices() {
     auto services = std::make_unique<ScriptedSystemServices>();
     mServices = services.get();

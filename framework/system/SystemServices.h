@@ -25,6 +25,11 @@ public:
     virtual bool Gestalt(const std::string& selector, std::int32_t& value) = 0;
     // The path of the running executable.
     virtual std::string ExecutablePath() = 0;
+    // A modal message for the user, closed with OK.
+    virtual void ShowMessage(const std::string& message) = 0;
+    // A modal question with two buttons: true when the user takes `accept`, false for `reject`
+    // or when the question is closed without an answer.
+    virtual bool AskQuestion(const std::string& question, const std::string& accept, const std::string& reject) = 0;
 };
 
 // The services in use: the real ones unless a test installed others. The real ones are made on
@@ -44,6 +49,10 @@ namespace fw {
 inline bool ShowURL(const std::string& url) { return system::Services().ShowURL(url); }
 inline bool Gestalt(const std::string& selector, std::int32_t& value) {
     return system::Services().Gestalt(selector, value);
+}
+inline void ShowMessage(const std::string& message) { system::Services().ShowMessage(message); }
+inline bool AskQuestion(const std::string& question, const std::string& accept, const std::string& reject) {
+    return system::Services().AskQuestion(question, accept, reject);
 }
 
 }  // namespace fw

@@ -21,7 +21,10 @@ namespace {
 
 struct RuntimeState {
     std::unique_ptr<QApplication> ownApp;  // nil when the Qt application was made by someone else
+    // What Qt is given of the command line, kept for the Qt application's whole life.
     int argc = 0;
+    std::string programName;
+    char* argv[2] = {nullptr, nullptr};
     std::map<std::string, ClassDescription> classes;
     Ref<Application> appObject;
     bool quitRequested = false;
@@ -63,9 +66,13 @@ bool HasDisplay() {
 void RuntimeInit(int argc, char** argv) {
     RuntimeState& state = State();
     if (QApplication::instance() == nullptr) {
-        // QApplication keeps a reference to argc for its whole life.
-        state.argc = argc;
-        state.ownApp = std::make_unique<QApplication>(state.argc, argv);
+        // The program takes no argument, so Qt gets none of the command line either (it would
+        // act on options such as -reverse); only the program's name. Qt's environment
+        // variables still apply.
+        state.programName = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "strobelle";
+        state.argv[0] = state.programName.data();
+        state.argc = 1;
+        state.ownApp = std::make_unique<QApplication>(state.argc, state.argv);
     }
     // Closing the last window is handled by the framework's own rule (see WindowRegistry).
     QApplication::setQuitOnLastWindowClosed(false);
@@ -91,7 +98,10 @@ void _InitPluginEntrypoints() {}
 void _RuntimeRun() {
     RuntimeState& state = State();
     if (QApplication::instance() == nullptr) throw std::logic_error("RuntimeInit was not called");
+    // A window closed before the loop (the last one) may stop the program before it turns.
+    WindowRegistry::ProgramLoopStarts();
     if (!state.quitRequested && !EventGuard::HasPending()) QApplication::exec();
+    WindowRegistry::ProgramLoopEnded();
     state.quitRequested = false;
     if (std::exception_ptr error = EventGuard::TakePending()) std::rethrow_exception(error);
 }

@@ -40,7 +40,8 @@ struct ClassDescription {
     std::string baseName;
 };
 
-// Initialises the framework (makes the Qt application). Call once, first.
+// Initialises the framework (makes the Qt application, given only the program's name argv[0]).
+// Call once, first.
 void RuntimeInit(int argc, char** argv);
 // Registers a class description by name.
 void RegisterClass(const ClassDescription& description);

@@ -76,7 +76,7 @@ const PropertySetters& BevelButton::Setters() const {
             .Ignore<std::int32_t>("MenuValue")
             .Ignore<std::int32_t>("ButtonType")
             .Ignore<bool>("Value")
-            .Ignore<bool>("AcceptFocus");
+            .Add("AcceptFocus", &BevelButton::SetAcceptFocus);
         return s;
     }();
     return setters;

@@ -60,11 +60,18 @@ std::shared_ptr<Graphics> SurfaceOn(const Ref<Picture>& picture, const std::shar
 
 }  // namespace
 
+Color Canvas::ColorUnder() const {
+    const Ref<fw::Window> window = Window();
+    return window ? window->BackgroundColor() : FillColor();
+}
+
 void Canvas::EnsurePicture() {
     const std::int32_t w = std::max(0, Width());
     const std::int32_t h = std::max(0, Height());
     if (mPicture && mPicture->Width() == w && mPicture->Height() == h) return;
     Ref<Picture> picture = NewPicture(w, h);
+    // A canvas that does not erase shows what lies under it where nothing has been drawn yet.
+    picture->Fill(ColorUnder());
     if (mPicture) {
         // What was shown stays where it was, as far as it still fits.
         const std::int32_t cw = std::min(w, mPicture->Width());
@@ -113,10 +120,7 @@ bool Canvas::NeedsRender() const {
 void Canvas::Render() {
     mNeedsRender = false;
     EnsurePicture();
-    if (mEraseBackground && !mSkipErase) {
-        const Ref<fw::Window> window = Window();
-        mPicture->Fill(window ? window->BackgroundColor() : FillColor());
-    }
+    if (mEraseBackground && !mSkipErase) mPicture->Fill(ColorUnder());
     const Ref<fw::Graphics> surface = PaintSurface();
     if (mBackdrop) surface->DrawPicture(mBackdrop, 0, 0);
     OnPaint(surface);
@@ -146,7 +150,7 @@ const PropertySetters& Canvas::CanvasSetters() {
         s.Add("EraseBackground", &Canvas::SetEraseBackground)
             .Ignore<bool>("DoubleBuffer")
             .Ignore<bool>("UseFocusRing")
-            .Ignore<bool>("AcceptFocus")
+            .Add("AcceptFocus", &Canvas::SetAcceptFocus)
             .Ignore<bool>("AcceptTabs");
         return s;
     }();

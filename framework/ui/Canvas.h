@@ -59,6 +59,8 @@ private:
     friend class CanvasWidget;
     template <class, class>
     friend class PressWidget;
+    // The window's background, on which the canvas lies.
+    Color ColorUnder() const;
     void EnsurePicture();
     void MakeOwnSurface();
     bool NeedsRender() const;

@@ -26,6 +26,7 @@ Qt::CursorShape Shape(MouseCursor cursor) {
 
 Control::Control(QWidget* widget) : mWidget(widget) {
     if (widget == nullptr) throw std::logic_error("a control needs a widget");
+    mKindFocusPolicy = widget->focusPolicy();
     widget->hide();
     DeclareEvent<void()>("Open");
 }
@@ -92,6 +93,14 @@ void Control::SetHelpTag(const std::string& v) {
 void Control::SetMouseCursor(fw::MouseCursor c) {
     mCursor = c;
     if (QWidget* widget = mWidget.data()) widget->setCursor(QCursor(Shape(c)));
+}
+
+void Control::SetAcceptFocus(bool v) {
+    mAcceptFocus = v;
+    if (QWidget* widget = mWidget.data()) {
+        if (!v && widget->hasFocus()) widget->clearFocus();
+        widget->setFocusPolicy(v ? mKindFocusPolicy : Qt::NoFocus);
+    }
 }
 
 void Control::Refresh(bool eraseBackground) { RepaintNow(eraseBackground); }

@@ -53,6 +53,10 @@ public:
     const std::string& InitialParent() const noexcept { return mInitialParent; }
     void SetMouseCursor(fw::MouseCursor c);
     fw::MouseCursor MouseCursor() const noexcept { return mCursor; }
+    // False: the control takes the focus neither from the keyboard nor from a click. True: it
+    // takes it as its kind does.
+    bool AcceptFocus() const noexcept { return mAcceptFocus; }
+    void SetAcceptFocus(bool v);
 
     // Repaints the control at once, also inside a long handler.
     void Refresh(bool eraseBackground = true);
@@ -89,6 +93,8 @@ private:
     std::string mHelpTag;
     std::string mInitialParent;
     fw::MouseCursor mCursor = fw::MouseCursor::Arrow;
+    bool mAcceptFocus = true;
+    Qt::FocusPolicy mKindFocusPolicy = Qt::NoFocus;
 
 };
 

@@ -42,6 +42,8 @@ QString TimeText(double seconds) {
 
 }  // namespace
 
+// The view is made before its player exists (the player's base takes it), so it only keeps the
+// link here and reads nothing of the player until the player has arranged it.
 class MoviePlayerWidget : public QWidget, public ControlLink {
 public:
     explicit MoviePlayerWidget(MoviePlayer* owner) : ControlLink(owner), mBar(new QWidget(this)) {
@@ -63,7 +65,6 @@ public:
             });
         });
         mBar->setAutoFillBackground(true);
-        Arrange();
     }
 
     // The movie or its position changed: the bar follows and the frame is painted anew.
@@ -179,6 +180,7 @@ MoviePlayer::MoviePlayer() : Control(new MoviePlayerWidget(this)), mTimer(new QT
     mTimer->setSingleShot(true);
     mTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(mTimer, &QTimer::timeout, [this] { RunGuarded([this] { Tick(); }); });
+    // Every field is set now: the view may read them.
     View().Arrange();
 }
 
@@ -212,15 +214,19 @@ void MoviePlayer::SetPosition(double seconds) {
     if (mMovie) mMovie->SetPosition(seconds);
 }
 
+// An empty selection has nothing to play: the player then plays the movie as without
+// PlaySelection (a new movie starts with one).
+bool MoviePlayer::PlaysSelection() const { return mPlaySelection && mMovie->SelLength() > 0.0; }
+
 double MoviePlayer::PlayEnd() const {
-    if (mPlaySelection) return mMovie->SelStart() + std::max(0.0, mMovie->SelLength());
+    if (PlaysSelection()) return mMovie->SelStart() + mMovie->SelLength();
     return mMovie->Duration();
 }
 
 // Where a press of play starts: where the movie stands, unless that is at or past the end of
 // what plays (then its beginning) or, playing the selection, outside it.
 double MoviePlayer::PlayStart() const {
-    const double begin = mPlaySelection ? mMovie->SelStart() : 0.0;
+    const double begin = PlaysSelection() ? mMovie->SelStart() : 0.0;
     const double end = PlayEnd();
     const double position = mMovie->Position();
     const bool inside = position >= begin && mMovie->NextFrameStart() < end;
@@ -259,7 +265,7 @@ void MoviePlayer::Tick() {
     }
     mMovie->SetPosition(end);
     if (mLooping) {
-        mPlayFrom = mPlaySelection ? mMovie->SelStart() : 0.0;
+        mPlayFrom = PlaysSelection() ? mMovie->SelStart() : 0.0;
         mPlayClockStart = NowMilliseconds();
         mMovie->SetPosition(mPlayFrom);
         ScheduleTick();

@@ -16,7 +16,8 @@ class MoviePlayerWidget;
 // controller bar (play and pause, step buttons with HasStep, a position scrubber, the time) when
 // Controller is not 0. A move of the movie made by the program shows at once. Playing advances
 // the movie at its own frame times on a timer inside the control; with PlaySelection it plays
-// from SelStart for SelLength and stops there. It plays no sound.
+// from SelStart for SelLength and stops there (an empty selection plays as without it). It plays
+// no sound.
 //
 // Instance events: "Open" ( ), "Play" ( ) raised when playing starts.
 class MoviePlayer : public Control {
@@ -64,6 +65,7 @@ private:
     void Tick();
     void ScheduleTick();
     void StepFrames(int direction);
+    bool PlaysSelection() const;
     double PlayEnd() const;
     double PlayStart() const;
 

@@ -110,6 +110,8 @@ void Window::Show() {
         ApplyDecoration();
         PlaceOnFirstShow();
     }
+    // A minimised window comes back as it was before.
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->show();
     top->raise();
     top->activateWindow();

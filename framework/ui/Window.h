@@ -46,7 +46,7 @@ public:
 
     const std::string& ClassName() const noexcept { return mClassName; }
 
-    void Show();   // shows the window and brings it to the front
+    void Show();   // shows the window (restored when minimised) and brings it to the front
     void Close();  // closes it; the object is released once the current event has been handled
     bool IsOpen() const noexcept { return mOpen; }
 
@@ -136,7 +136,8 @@ private:
 
 // When no window remains open once the event that closed the last one has been handled, the
 // program stops as after Quit(0) (on Linux a program without windows could not be used or quit).
-// On by default; tests may switch it off.
+// It applies while the program's event loop runs, never inside the report of a failure that
+// ended it. On by default; tests may switch it off.
 void SetQuitWhenLastWindowCloses(bool on);
 
 // The open window registered under a class name ("WindowAbout.WindowAbout"), or nil. A closed

@@ -17,6 +17,7 @@ struct Registry {
     std::vector<Ref<Window>> closing;
     bool closedDuringEvent = false;
     bool quitWhenLastCloses = true;
+    bool programLoopRunning = false;
 };
 
 Registry& Windows() {
@@ -28,6 +29,14 @@ void ReleaseClosed() {
     // Moved out first: destroying a window may close or open others.
     std::vector<Ref<Window>> released;
     released.swap(Windows().closing);
+}
+
+// A closing noted outside the program's loop waits for it.
+void ApplyLastWindowRule() {
+    Registry& registry = Windows();
+    if (!registry.programLoopRunning || !registry.closedDuringEvent) return;
+    registry.closedDuringEvent = false;
+    if (registry.quitWhenLastCloses && registry.open.empty()) Quit(0);
 }
 
 }  // namespace
@@ -72,11 +81,16 @@ void WindowRegistry::CloseAll() {
     ReleaseClosed();
 }
 
+void WindowRegistry::ProgramLoopStarts() {
+    Windows().programLoopRunning = true;
+    ApplyLastWindowRule();
+}
+
+void WindowRegistry::ProgramLoopEnded() noexcept { Windows().programLoopRunning = false; }
+
 void WindowRegistry::EventEnded() {
-    Registry& registry = Windows();
-    const bool closed = std::exchange(registry.closedDuringEvent, false);
     ReleaseClosed();
-    if (closed && registry.quitWhenLastCloses && registry.open.empty()) Quit(0);
+    ApplyLastWindowRule();
 }
 
 }  // namespace fw

@@ -23,7 +23,12 @@ public:
     static const std::vector<Ref<Window>>& OpenWindows();
 
     // When a closing leaves no window open, the program stops as after Quit(0). On by default.
+    // The rule ends the program's event loop, so it applies only while that loop runs: a closing
+    // before it (in the start-up routine) is applied when it starts, and one after it has ended
+    // (a window closing as a failure is reported) never ends the loop of the report's box.
     static void SetQuitWhenLastWindowCloses(bool on) noexcept;
+    static void ProgramLoopStarts();
+    static void ProgramLoopEnded() noexcept;
 
     // Closes every open window and releases them all (framework shutdown).
     static void CloseAll();

@@ -9,6 +9,7 @@
 #include "tests/media/MovieFixtures.h"
 
 #include "framework/base/Numbers.h"
+#include "framework/graphics/FontLookup.h"
 #include "framework/system/ScriptedSystemServices.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +102,13 @@ public:
     bool Launch(const std::string& path, bool activate) override {
         launched.push_back({fs::exists(path), ReadProgress()});
         return ScriptedSystemServices::Launch(path, activate);
+    }
+
+    // Whether the progress window was open when each message showed.
+    std::vector<bool> progressOpenAtMessage;
+    void ShowMessage(const std::string& message) override {
+        progressOpenAtMessage.push_back(ReadProgress().open);
+        ScriptedSystemServices::ShowMessage(message);
     }
 };
 
@@ -370,48 +379,293 @@ TEST_F(PageExport, withoutItsOwnInstanceOfTheMovieNothingHappens) {
     EXPECT_TRUE(FilesInFolder().empty());
 }
 
-TEST_F(PageExport, withNothingToLayOutTheProgressWindowComesAndGoes) {
+TEST_F(PageExport, withNoFramesTheProgressWindowComesAndGoes) {
+    Choose(0, 142, 0, false, false);
+    ProgressWindowWatcher watcher;
+
+    ExportIntoDance();
+
+    EXPECT_EQ(window->NbImages, 0);
+    EXPECT_EQ(window->NbPages, 0);
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(watcher.hidden, 1);
+    EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
+    EXPECT_TRUE(services->launches.empty());
+    EXPECT_TRUE(services->messages.empty());
+    EXPECT_TRUE(FilesInFolder().empty());
+}
+
+// A movie made small and scaled up without smoothing, so that its frames can be told apart at
+// any size: 8 frames, one a second.
+fixtures::Movie LargeMovie(const char* name, int width, int height) {
+    fixtures::Movie movie;
+    movie.name = name;
+    movie.file = std::string(name) + ".mov";
+    movie.args = "-c:v mjpeg -q:v 3 -pix_fmt yuvj420p -vf scale=" + std::to_string(width) + ":" +
+                 std::to_string(height) + ":flags=neighbor";
+    movie.frames = 8;
+    movie.rateNum = 1;
+    movie.rateDen = 1;
+    movie.width = width;
+    movie.height = height;
+    movie.size = std::to_string(width / 8) + "x" + std::to_string(height / 8);
+    return movie;
+}
+
+bool IsGrey(fw::Color c) { return fw::Green(c) >= 90 && fw::Green(c) <= 200; }
+
+TEST_F(PageExport, framesTooLargeForThePageAreScaledToTheLargestThatFits) {
     struct Case {
-        const char* what;
-        std::int32_t frames;
-        bool redLine;
+        const char* name;
+        int width, height;
+        // Expected: the frame as drawn, the binding margin and the rows of the single column.
+        int drawnWidth, drawnHeight, margin, rows;
     };
-    // No frames; and 1029 frames whose red lines make a cell wider than the page.
-    for (const Case& c : {Case{"no frames", 0, false}, Case{"cell wider than the page", 1029, true}}) {
-        SCOPED_TRACE(c.what);
-        Choose(0, 142, c.frames, c.redLine, false);
-        ProgressWindowWatcher watcher;
+    const Case cases[] = {
+        {"Hd", 1920, 1080, 1865, 1049, 615, 3},
+        {"Uhd", 3840, 2160, 1865, 1049, 615, 3},
+        {"Portrait", 1080, 1920, 1080, 1920, 356, 1},  // fits as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fixtures::Movie movie = LargeMovie(c.name, c.width, c.height);
+        window->FilmOriginal = fw::EditableMovie::Open(fixtures::MakeMovie(movie, movie.file));
+        ASSERT_FALSE(window->FilmOriginal.IsNil());
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        Choose(5, 7, 3, false, false);  // movie frames 5, 6 and 7: grey left halves, black right ones
 
         ExportIntoDance();
 
-        EXPECT_EQ(window->NbImages, c.frames);
-        EXPECT_EQ(window->NbPages, 0);
-        EXPECT_EQ(watcher.shown, 1);
-        EXPECT_EQ(watcher.hidden, 1);
-        EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
-        EXPECT_TRUE(services->launches.empty());
+        ASSERT_TRUE(services->messages.empty());
+        const fw::Ref<fw::Picture> decoded = ReadJpegPage(Page(1)).picture;
+        const fw::Picture& page = *decoded;
+        for (int r = 1; r <= std::min(c.rows, 3); ++r) {
+            SCOPED_TRACE(r);
+            const int y0 = (r - 1) * c.drawnHeight;
+            const int frameLeft = c.margin;
+            EXPECT_EQ(fixtures::FrameIndexOf(
+                          *strobelle::test::Crop(page, frameLeft, y0, c.drawnWidth, c.drawnHeight), movie),
+                      4 + r);
+            // The outline around the binding margin, and the number in it.
+            EXPECT_TRUE(IsBlack(page.Pixel(0, y0 + 20)));
+            EXPECT_TRUE(IsBlack(page.Pixel(20, y0)));
+            EXPECT_TRUE(IsWhite(page.Pixel(100, y0 + 5)));
+            EXPECT_LE(TextMismatch(page, fw::Str(r), 30, y0 + c.drawnHeight - 50), 3);
+            // The cell is as high as the frame: its bottom outline shows in the binding margin.
+            EXPECT_TRUE(IsWhite(page.Pixel(10, y0 + c.drawnHeight - 3)));
+            EXPECT_TRUE(IsBlack(page.Pixel(10, y0 + c.drawnHeight - 1)));
+            // The frame spans exactly its drawn size: its left half ends halfway across, it
+            // reaches the cell's last row, and its right edge is the page's or the blank page's.
+            EXPECT_TRUE(IsGrey(page.Pixel(frameLeft + 3, y0 + 3)));
+            EXPECT_TRUE(IsGrey(page.Pixel(frameLeft + c.drawnWidth / 2 - 6, y0 + 50)));
+            EXPECT_TRUE(IsBlack(page.Pixel(frameLeft + c.drawnWidth / 2 + 6, y0 + 50)));
+            EXPECT_TRUE(IsBlack(page.Pixel(frameLeft + c.drawnWidth - 1, y0 + 50)));
+            if (frameLeft + c.drawnWidth < page.Width()) {
+                EXPECT_TRUE(IsWhite(page.Pixel(frameLeft + c.drawnWidth + 1, y0 + 50)));
+            }
+            EXPECT_TRUE(IsGrey(page.Pixel(frameLeft + 10, y0 + c.drawnHeight - 1)));
+        }
+        // Nothing below the grid: the last frame ends on its cell's last row.
+        EXPECT_TRUE(IsWhite(page.Pixel(c.margin + 10, c.rows * c.drawnHeight)));
+        EXPECT_TRUE(IsWhite(page.Pixel(100, c.rows * c.drawnHeight + 5)));
+    }
+}
+
+TEST_F(PageExport, aLongRunWithTheRedLineScalesItsFramesToLeaveRoomForTheLines) {
+    // 1050 frames: the lines take 2098 pixels, leaving 382 for a frame of 287 x 215 and its
+    // binding margin of 94; 16 cells of 2479 x 215 to a page, 66 pages.
+    Choose(0, 158, 1050, true, false);
+    ExportIntoDance();
+
+    ASSERT_TRUE(services->messages.empty());
+    EXPECT_EQ(window->NbPages, 66);
+    EXPECT_EQ(services->launches.size(), 66u);
+    const fw::Ref<fw::Picture> decoded = ReadJpegPage(Page(1)).picture;
+    const fw::Picture& page = *decoded;
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const int y0 = i * 215;
+        EXPECT_EQ(fixtures::FrameIndexOf(*strobelle::test::Crop(page, 94, y0, 287, 215), SlowMovie()),
+                  fw::ToInt32(i * 158.0 / 1049.0 / 2.0));
+        EXPECT_TRUE(IsBlack(page.Pixel(20, y0)));
+        // Each frame's line lies right of the frame (from the second frame on), two pixels
+        // further for every frame.
+        if (i > 0) {
+            EXPECT_TRUE(IsRed(page.Pixel(381 + 2 * (i - 1), y0 + 100)));
+            EXPECT_FALSE(IsRed(page.Pixel(380, y0 + 100))) << "the frame's last column";
+        }
+    }
+    // The last frame's line, two pixels inside its cell's right edge, on the page.
+    const fw::Ref<fw::Picture> last = ReadJpegPage(Page(66)).picture;
+    EXPECT_TRUE(IsRed(last->Pixel(381 + 2 * 1048, 9 * 215 + 100)));
+    EXPECT_TRUE(IsBlack(last->Pixel(2478, 9 * 215 + 100))) << "the cell's right edge";
+}
+
+TEST_F(PageExport, whenNoFrameCanFitItSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* what;
+        bool tallMovie;
+        std::int32_t frames;
+        bool redLine;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the red line's steps fill the page", false, 1221, true,
+         "The pages cannot be made: with the red line, each of the 1221 frames moves its line 2 pixels to the "
+         "right, and these steps alone fill the width of a page.\n\n"
+         "Take fewer frames per second, choose a shorter stretch, or turn the red line off."},
+        {"frames too narrow for their height", true, 4, true,
+         "The pages cannot be made: this movie's frames are so narrow for their height that, made small enough to "
+         "fit the height of a page, they would be too narrow to be seen.\n\nChoose a movie with wider frames."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tallMovie) {
+            const fixtures::Movie movie = LargeMovie("Tall", 40, 8192);
+            window->FilmOriginal = fw::EditableMovie::Open(fixtures::MakeMovie(movie, movie.file));
+            ASSERT_FALSE(window->FilmOriginal.IsNil());
+        }
+        Choose(0, 7, c.frames, c.redLine, false);
+        window->NbImages = -7;
+        services->messages.clear();
+        services->folderAnswers = {folder.string()};
+        ProgressWindowWatcher watcher;
+
+        window->EnregistrerPagesFlipBook();
+
+        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(services->folderAnswers.size(), 1u) << "no folder is asked for";
+        EXPECT_EQ(watcher.shown, 0);
+        EXPECT_EQ(window->NbImages, -7);
         EXPECT_TRUE(FilesInFolder().empty());
     }
 }
 
-TEST_F(PageExport, anEarlierPageIsReplaced) {
-    std::ofstream(folder / "Dance1") << "an earlier page";
+TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {
+    fs::create_directory(folder / "Dance2");  // nothing can be written under that name
+    Choose(0, 142, 150, false, false);        // 3 pages of 70
+    ProgressWindowWatcher watcher;
+
+    ExportIntoDance();
+
+    EXPECT_EQ(LaunchedPaths(), std::vector<std::string>{Page(1)});
+    EXPECT_EQ(ReadJpegPage(Page(1)).picture->Width(), 2480);
+    EXPECT_TRUE(services->questions.empty()) << "a folder is no page file to replace";
+    EXPECT_EQ(services->messages,
+              std::vector<std::string>{"Page 2 could not be saved as \u201C" + Page(2) +
+                                       "\u201D: Is a directory.\n\nThe pages before it are saved; no further page "
+                                       "was made. Choose a folder that you may write to and that has room, then make "
+                                       "the flip book again."});
+    EXPECT_EQ(services->progressOpenAtMessage, std::vector<bool>{false}) << "the progress window closes first";
+    EXPECT_EQ(watcher.hidden, 1);
+    EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
+    EXPECT_TRUE(fs::is_empty(folder / "Dance2"));
+    EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2"})) << "no page 3, nothing temporary";
+}
+
+TEST_F(PageExport, existingPageFilesAreReplacedOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        bool replace;
+        bool protectPage2;
+        std::vector<std::string> launched;  // page numbers
+        std::vector<std::string> replaced;
+        bool message;
+    };
+    const Case cases[] = {
+        {"Cancel", false, false, {}, {}, false},
+        {"Replace", true, false, {"1", "2", "3"}, {"Dance1", "Dance2", "Dance3"}, false},
+        {"Replace, page 2 protected", true, true, {"1"}, {"Dance1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        for (const char* name : {"Dance1", "Dance2", "Dance3", "Dance4"}) std::ofstream(folder / name) << "earlier";
+        if (c.protectPage2) fs::permissions(folder / "Dance2", fs::perms::owner_read | fs::perms::group_read);
+        services->launches.clear();
+        services->messages.clear();
+        services->questions.clear();
+        services->questionAnswers = {c.replace};
+        Choose(0, 142, 150, false, false);  // 3 pages: Dance4 is not this run's
+        ProgressWindowWatcher watcher;
+
+        ExportIntoDance();
+
+        ASSERT_EQ(services->questions.size(), 1u);
+        EXPECT_EQ(services->questions[0].question,
+                  "3 files named like the new pages are already in the folder \u201CDance\u201D: "
+                  "Dance1 \u2026 Dance3. Replace them with the new pages?");
+        EXPECT_EQ(services->questions[0].accept, "Replace");
+        EXPECT_EQ(services->questions[0].reject, "Cancel");
+        EXPECT_EQ(watcher.shown, c.replace ? 1 : 0) << "asked before the progress window opens";
+        std::vector<std::string> launched;
+        for (const std::string& path : LaunchedPaths()) launched.push_back(path.substr(path.size() - 1));
+        EXPECT_EQ(launched, c.launched);
+        for (const char* name : {"Dance1", "Dance2", "Dance3", "Dance4"}) {
+            const bool replaced = std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
+            std::ifstream in(folder / name);
+            std::string start(7, '\0');
+            in.read(start.data(), 7);
+            EXPECT_EQ(start == "earlier", !replaced) << name;
+        }
+        EXPECT_EQ(services->messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_NE(services->messages[0].find("Page 2 could not be saved as \u201C" + Page(2) +
+                                                 "\u201D: Permission denied."),
+                      std::string::npos)
+                << services->messages[0];
+            EXPECT_EQ(fs::status(folder / "Dance2").permissions(), fs::perms::owner_read | fs::perms::group_read);
+        }
+        EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2", "Dance3", "Dance4"}));
+    }
+}
+
+TEST_F(PageExport, oneExistingPageIsNamedInTheQuestion) {
+    std::ofstream(folder / "Dance1") << "earlier";
     Choose(0, 9, 4, false, false);
     ExportIntoDance();
 
-    EXPECT_EQ(ReadJpegPage(Page(1)).picture->Width(), 2480);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"Dance1"});
+    ASSERT_EQ(services->questions.size(), 1u);
+    EXPECT_EQ(services->questions[0].question,
+              "A file named Dance1 is already in the folder \u201CDance\u201D. Replace it with the new page?");
+    EXPECT_TRUE(services->launches.empty());
 }
 
-TEST_F(PageExport, aPageThatCannotBeWrittenIsNotOpenedAndTheNextPagesFollow) {
-    fs::create_directory(folder / "Dance1");  // nothing can be written under that name
-    Choose(0, 142, 72, false, false);
-    ExportIntoDance();
+// Puts the desktop's font lookup back after a test that scripts its own.
+class NoFontLookup {
+public:
+    NoFontLookup() : mPrevious(fw::SetFontLookup([] { return std::vector<std::string>{}; })) {}
+    ~NoFontLookup() { fw::SetFontLookup(std::move(mPrevious)); }
+    NoFontLookup(const NoFontLookup&) = delete;
+    NoFontLookup& operator=(const NoFontLookup&) = delete;
 
-    EXPECT_EQ(LaunchedPaths(), std::vector<std::string>{Page(2)});
-    EXPECT_TRUE(fs::is_directory(folder / "Dance1"));
-    EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2"})) << "no partial file left";
-    EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
+private:
+    fw::FontLookup mPrevious;
+};
+
+TEST_F(PageExport, withoutAFontItSaysSoBeforeAskingForAFolderAndTheProgramGoesOn) {
+    Choose(0, 9, 4, false, false);
+    services->folderAnswers.push_back(folder.string());
+    ProgressWindowWatcher watcher;
+    {
+        NoFontLookup noFont;
+        window->EnregistrerPagesFlipBook();
+    }
+
+    EXPECT_EQ(services->messages,
+              std::vector<std::string>{"The pages cannot be made: no font was found to write the frame numbers "
+                                       "with.\n\nInstall the DejaVu Sans font (the package fonts-dejavu-core), then "
+                                       "make the flip book again."});
+    EXPECT_EQ(services->folderAnswers.size(), 1u) << "no folder is asked for";
+    EXPECT_EQ(watcher.shown, 0);
+    EXPECT_TRUE(FilesInFolder().empty());
+    EXPECT_TRUE(window->IsOpen());
+
+    // With the font back, the same window makes its pages.
+    window->EnregistrerPagesFlipBook();
+    EXPECT_EQ(LaunchedPaths(), std::vector<std::string>{Page(1)});
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +81,69 @@ INSTANTIATE_TEST_SUITE_P(
         // The margin drops the fraction: 33 x 3 / 100 = 0.99.
         GridCase{"TinyFrame", 5, 3, 2, false, false, 0, 0, 3, 2, 826, 1753, 1447978, 1}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+struct FitCase {
+    std::string name;
+    int32_t frames, width, height;
+    bool redLine, timeStamp;
+    std::optional<grid::FrameSize> expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class FramesFitThePage : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FramesFitThePage, atTheLargestSizeWhoseCellFits) {
+    const FitCase& c = GetParam();
+    const std::optional<grid::FrameSize> fitted =
+        grid::FittedFrameSize(c.frames, {c.width, c.height}, c.redLine, c.timeStamp);
+    ASSERT_EQ(fitted.has_value(), c.expected.has_value());
+    if (!fitted) return;
+    EXPECT_EQ(fitted->width, c.expected->width);
+    EXPECT_EQ(fitted->height, c.expected->height);
+    // One whole cell on the page, at least, and none at one pixel wider with the same aspect.
+    const grid::Grid g = grid::MakeGrid(c.frames, fitted->width, fitted->height, c.redLine, c.timeStamp);
+    EXPECT_TRUE(g.HasCells());
+    EXPECT_LE(g.cellWidth, grid::kPageWidth);
+    EXPECT_LE(g.cellHeight, grid::kPageHeight);
+    EXPECT_EQ(g.frameWidth, fitted->width);
+    EXPECT_EQ(g.frameHeight, fitted->height);
+    if (*fitted != grid::FrameSize{c.width, c.height}) {
+        const int32_t wider = fitted->width + 1;
+        const int32_t widerHeight = static_cast<int32_t>(std::lround(static_cast<double>(wider) * c.height / c.width));
+        EXPECT_FALSE(grid::CellFits(c.frames, {wider, widerHeight}, c.redLine, c.timeStamp));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FramesFitThePage,
+    ::testing::Values(
+        // Cells that fit keep the movie's own size.
+        FitCase{"Movie320", 300, 320, 240, true, true, grid::FrameSize{320, 240}},
+        FitCase{"Portrait1080x1920", 300, 1080, 1920, false, false, grid::FrameSize{1080, 1920}},
+        FitCase{"Width1865", 10, 1865, 100, false, false, grid::FrameSize{1865, 100}},
+        // Too wide: 1865 + int(615.45) = 2480, while 1866 + 615 = 2481.
+        FitCase{"Width1866", 10, 1866, 100, false, false, grid::FrameSize{1865, 100}},
+        FitCase{"Hd1920x1080", 300, 1920, 1080, false, false, grid::FrameSize{1865, 1049}},
+        FitCase{"Uhd3840x2160", 300, 3840, 2160, false, true, grid::FrameSize{1865, 1049}},
+        // The red line's steps take the room: 2098 pixels for 1050 frames leave 382.
+        FitCase{"RedLine1050Frames", 1050, 320, 240, true, false, grid::FrameSize{287, 215}},
+        FitCase{"RedLine1029Frames", 1029, 320, 240, true, false, grid::FrameSize{319, 239}},
+        FitCase{"RedLine1220FramesLeaveTheSmallestFrame", 1220, 320, 240, true, false, grid::FrameSize{32, 24}},
+        FitCase{"RedLine1221FramesLeaveNone", 1221, 320, 240, true, false, std::nullopt},
+        // Too tall: the height binds, with the time-stamp strip under it.
+        FitCase{"Tall1000x4000", 10, 1000, 4000, false, false, grid::FrameSize{876, 3504}},
+        FitCase{"Tall1000x4000TimeStamp", 10, 1000, 4000, false, true, grid::FrameSize{864, 3456}},
+        FitCase{"TooNarrowForItsHeight", 10, 40, 8192, false, false, std::nullopt},
+        FitCase{"NarrowerThanTheSmallestFrame", 10, 20, 5000, false, false, std::nullopt},
+        // A very flat frame keeps a height of one pixel.
+        FitCase{"Flat", 10, 16000, 2, false, false, grid::FrameSize{1865, 1}}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+TEST(PageGrid, aFrameOfNoSizeIsNotScaled) {
+    EXPECT_EQ(grid::FittedFrameSize(10, {0, 240}, true, false), (grid::FrameSize{0, 240}));
+    EXPECT_EQ(grid::FittedFrameSize(10, {320, 0}, false, true), (grid::FrameSize{320, 0}));
+}
 
 TEST(PageGrid, marginTakesTheProductInThirtyTwoBits) {
     EXPECT_EQ(grid::BindingMargin(65075262), 21474836);  // 2147483646 / 100

@@ -257,4 +257,19 @@ TEST_F(MainWindowTest, releasingTheStretchSliderShowsThePickedEndAndSelectsTheSt
     }
 }
 
+TEST_F(MainWindowTest, aMovieOpenedAfterAPreviewOfTheStretchPlays) {
+    Open(MovieOfFrames(60));
+    Drag(window->CanvasSliderStart()->Widget(), 353, 353);  // the release previews: PlaySelection on
+    ASSERT_TRUE(window->MoviePlayer1()->PlaySelection());
+    Open(MovieOfFrames(452));
+    const fw::Ref<fw::MoviePlayer> player = window->MoviePlayer1();
+    EXPECT_EQ(window->FilmImporte->SelLength(), 0.0) << "the new movie has no selection yet";
+
+    player->Play();
+    EXPECT_TRUE(player->Playing());
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 0.0, 5000);
+    EXPECT_TRUE(player->Movie() == window->FilmImporte);
+    player->Stop();
+}
+
 }  // namespace

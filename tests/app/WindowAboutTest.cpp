@@ -302,6 +302,18 @@ TEST_F(AboutWindow, okClosesTheWindowOnThePressInItsOnLookAndANewWindowStartsAfr
     EXPECT_EQ(again->StaticText3()->Text(), "r 1.0");
 }
 
+TEST_F(AboutWindow, spaceOnAFreshWindowOpensNothing) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space}) {
+        // Typed keys go to the control that has the focus: none takes it.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, nullptr) << focus->metaObject()->className();
+        QTest::keyClick(focus != nullptr ? focus : window->Widget(), key);
+    }
+    EXPECT_TRUE(services->urls.empty());
+    EXPECT_TRUE(window->IsOpen());
+}
+
 TEST_F(AboutWindow, okAnswersTheMouseOnly) {
     const fw::Ref<ClassBouton> ok = window->CanvasCadreSelectionOK();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
@@ -352,6 +364,22 @@ TEST_F(AboutCommand, givenTwiceShowsTheSameWindowInFrontUnchanged) {
     EXPECT_EQ(window->StaticText3()->Text(), "changed") << "not rebuilt";
     EXPECT_EQ(window->StaticText2()->TextColor(), 0x00FF00u) << "not reopened";
     EXPECT_EQ(window->Controls().size(), 5u);
+}
+
+TEST_F(AboutCommand, bringsBackAMinimisedWindowInFront) {
+    EXPECT_FALSE(app->_AppleAboutApplication_Action());
+    window = OpenAbout();
+    ASSERT_FALSE(window.IsNil());
+    window->Widget()->showMinimized();
+    FlushDeferred();
+    ASSERT_TRUE(window->Widget()->isMinimized());
+
+    EXPECT_FALSE(app->_AppleAboutApplication_Action());
+    FlushDeferred();
+    EXPECT_TRUE(OpenAbout() == window);
+    EXPECT_FALSE(window->Widget()->isMinimized());
+    EXPECT_TRUE(window->Widget()->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), window->Widget());
 }
 
 TEST_F(AboutCommand, afterOkTheNextCommandBuildsANewWindow) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -50,6 +54,24 @@ TEST(Val, readsTheLeadingNumber) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::Val(c.in), c.out) << '"' << c.in << '"';
 }
 
+TEST(Val, sendsTooLargeToInfinityAndTooSmallToZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string zeros(400, '0');
+    const std::string cases[] = {"1e-400", "-1e-400", "1e400", "-1e400", "2e-324",  "0." + zeros + "1",
+                                 "1" + zeros, "0.0001e400", "1000e-400", "1e-99999999999999999999", "1e99999999999999999999"};
+    const double expected[] = {0, -0.0, inf, -inf, 0, 0, inf, inf, 0, 0, inf};
+    static_assert(std::size(cases) == std::size(expected));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const double value = fw::Val(cases[i]);
+        EXPECT_EQ(value, expected[i]) << '"' << cases[i].substr(0, 30) << '"';
+        EXPECT_EQ(std::signbit(value), std::signbit(expected[i])) << '"' << cases[i].substr(0, 30) << '"';
+    }
+    // The smallest doubles still read as themselves.
+    EXPECT_EQ(fw::Val("1e-310"), 1e-310);
+    EXPECT_EQ(fw::Val("5e-324 frames"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(fw::Val("1.7976931348623157e308"), std::numeric_limits<double>::max());
+}
+
 struct FormatCase {
     double in;
     const char* out;
@@ -68,10 +90,28 @@ TEST(Format, refusesPatternsItDoesNotKnow) {
     EXPECT_THROW(fw::Format(1, ""), std::invalid_argument);
 }
 
+template <class... T>
+concept MinAccepts = requires(T... values) { fw::Min(values...); };
+
 TEST(Min, returnsOneOfItsArgumentsExactly) {
+    // Mixed arguments meet in the type that holds them all, not in the first one's.
+    static_assert(std::is_same_v<decltype(fw::Min(3, 2.5)), double>);
+    static_assert(std::is_same_v<decltype(fw::Min(3, 1, 2)), int>);
+    EXPECT_EQ(fw::Min(3, 2.5), 2.5);
+    EXPECT_EQ(fw::Min(2.5, 3), 2.5);
     EXPECT_EQ(fw::Min(3, 1, 2), 1);
-    EXPECT_DOUBLE_EQ(fw::Min(0.1, 0.3), 0.1);
     EXPECT_EQ(fw::Min(7), 7);
+    EXPECT_EQ(fw::Min(0.1, 0.3), 0.1);
+    EXPECT_EQ(fw::Min(-2147483647 - 1, 0.5), -2147483648.0);
+    EXPECT_EQ(fw::Min(std::int64_t{1} << 62, 5), 5);
+    // A tie gives the first.
+    EXPECT_TRUE(std::signbit(fw::Min(-0.0, 0.0)));
+    EXPECT_FALSE(std::signbit(fw::Min(0.0, -0.0)));
+    // Arguments that the common type would change do not compile.
+    static_assert(MinAccepts<int, double>);
+    static_assert(MinAccepts<unsigned, std::int64_t>);
+    static_assert(!MinAccepts<int, unsigned>);
+    static_assert(!MinAccepts<std::int64_t, double>);
 }
 
 TEST(FloorCeilAbs, areTheRealFunctions) {

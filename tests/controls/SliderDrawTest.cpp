@@ -217,6 +217,16 @@ TEST_F(SliderTest, ProgressBackgroundFillsUpToTheMiddleCursor) {
             ASSERT_EQ(p->Pixel(x, 2), x < xm ? done : red) << "cursor " << xm << ", column " << x;
         }
     }
+    // Without a cursor line (mode 5) the fill is seen to end exactly at xCurseurMilieu.
+    s.Contrainte = 5;
+    for (std::int32_t xm : {1, 199, 397}) {
+        s.xCurseurMilieu = xm;
+        const fw::Ref<fw::Picture> p = DrawnOnto(s);
+        for (std::int32_t x = 1; x < 397; ++x) {
+            ASSERT_EQ(p->Pixel(x, 2), x < xm ? done : red) << "mode 5, fill to " << xm << ", column " << x;
+        }
+    }
+    s.Contrainte = 4;
     // Both backgrounds asked for: the progress bar wins.
     s.CanvasDegrade = true;
     s.xCurseurMilieu = 199;
@@ -302,11 +312,21 @@ TEST_F(SliderTest, TransparentBackgroundMasksOnlyTheMarks) {
     for (const auto& pt : points) EXPECT_EQ(mask->Pixel(pt.x, pt.y), pt.expected) << pt.what;
 
     // Drawn on a surface, the background leaves the surface's earlier pixels.
-    const fw::Ref<fw::Picture> p = DrawnOnto(s);
+    fw::Ref<fw::Picture> p = DrawnOnto(s);
     EXPECT_EQ(p->Pixel(30, 1), kUnder);
     EXPECT_EQ(p->Pixel(48, 1), kLeft);
     EXPECT_EQ(p->Pixel(52, 8), kLeft);
     EXPECT_EQ(p->Pixel(39, 3), kGrad);
+
+    // The middle cursor's mask triangle lies in the lower half: at 100 its row 12 runs from 96 to
+    // 104 and shows the cursor's colour, not the surface below.
+    s.Contrainte = 4;
+    s.xCurseurMilieu = 100;
+    p = DrawnOnto(s);
+    EXPECT_EQ(p->Pixel(96, 12), kMiddle);
+    EXPECT_EQ(p->Pixel(104, 12), kMiddle);
+    EXPECT_EQ(p->Pixel(95, 12), kUnder);
+    EXPECT_EQ(p->Pixel(96, 11), kUnder);
 
     // An opaque background masks everything.
     s.DessinerFond = true;

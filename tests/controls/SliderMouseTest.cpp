@@ -116,6 +116,9 @@ TEST_F(SliderTest, DragStepsHoldTheCursorAsTheModeSays) {
         {"mode 0, left stops before middle", 0, {50, 150, 250}, "Gauche", 200, {149, 150, 250}},
         {"mode 0, left onto middle", 0, {50, 150, 250}, "Gauche", 150, {149, 150, 250}},
         {"mode 0, left clamp wins over order", 0, {50, 3, 250}, "Gauche", 2, {5, 3, 250}},
+        // X = 5 lies below P / 2.0 = 5.5: the clamp, not the order test, places the left cursor.
+        {"mode 0, left to 5 with the middle on 5", 0, {50, 5, 250}, "Gauche", 5, {5, 5, 250}},
+        {"mode 0, left to 5 with the middle before it", 0, {50, 4, 250}, "Gauche", 5, {5, 4, 250}},
         {"mode 0, left inside", 0, {50, 150, 250}, "Gauche", 100, {100, 150, 250}},
         {"mode 0, middle after left", 0, {50, 150, 250}, "Milieu", 10, {50, 51, 250}},
         {"mode 0, middle before right", 0, {50, 150, 250}, "Milieu", 300, {50, 249, 250}},

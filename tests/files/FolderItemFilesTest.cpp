@@ -76,7 +76,7 @@ TEST_F(FolderItemFiles, SaveAsJPEGWritesTheFileUnderItsExactName) {
     page->SetVerticalResolution(300);
     const Ref<FolderItem> file = Folder()->Child("Dance1");  // page files carry no extension
 
-    EXPECT_TRUE(file->SaveAsJPEG(page));
+    file->SaveAsJPEG(page);
 
     ASSERT_TRUE(file->Exists());
     const std::string bytes = Read(file->Path());
@@ -85,20 +85,29 @@ TEST_F(FolderItemFiles, SaveAsJPEGWritesTheFileUnderItsExactName) {
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
     EXPECT_EQ(std::distance(fs::directory_iterator(mTemp.Path()), fs::directory_iterator()), 1);
 
-    EXPECT_TRUE(file->SaveAsJPEG(NewPicture(8, 8)));  // an earlier file is replaced
+    file->SaveAsJPEG(NewPicture(8, 8));  // an earlier file is replaced
     EXPECT_NE(Read(file->Path()), bytes);
 }
 
-// A series of pages goes on past a page that cannot be written: no exception, false, and
-// nothing left behind under the page's name or a temporary one.
-TEST_F(FolderItemFiles, SaveAsJPEGThatCannotWriteGivesFalseAndLeavesNoFile) {
+// A file that cannot be written raises an error that names it and gives the system's reason,
+// and leaves nothing behind under the page's name or a temporary one.
+TEST_F(FolderItemFiles, SaveAsJPEGThatCannotWriteRaisesWithTheReasonAndLeavesNoFile) {
     fs::create_directory(mTemp.Path() / "Dance2");
-    const Ref<FolderItem> targets[] = {
-        Folder()->Child("missing")->Child("Dance1"),  // no such folder
-        Folder()->Child("Dance2"),                    // a folder stands under that name
+    const struct {
+        Ref<FolderItem> target;
+        const char* reason;
+    } cases[] = {
+        {Folder()->Child("missing")->Child("Dance1"), "No such file or directory"},
+        {Folder()->Child("Dance2"), "Is a directory"},
     };
-    for (const Ref<FolderItem>& target : targets) {
-        EXPECT_FALSE(target->SaveAsJPEG(NewPicture(4, 4))) << target->AbsolutePath();
+    for (const auto& c : cases) {
+        try {
+            c.target->SaveAsJPEG(NewPicture(4, 4));
+            ADD_FAILURE() << c.target->AbsolutePath() << ": no error";
+        } catch (const PictureFileError& e) {
+            EXPECT_EQ(e.Path(), c.target->AbsolutePath());
+            EXPECT_EQ(e.Reason(), c.reason);
+        }
     }
     EXPECT_TRUE(fs::is_directory(mTemp.Path() / "Dance2"));
     EXPECT_TRUE(fs::is_empty(mTemp.Path() / "Dance2"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -341,6 +343,15 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
              return f / "Dance1";
          },
          0, 5, "0 x 5", false},
+        {"an earlier page that its owner may not write",
+         [](const TempFolder& f) {
+             WriteBytes(f / "Dance1", "earlier page");
+             fs::permissions(f / "Dance1", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return f / "Dance1";
+         },
+         8, 8, "Permission denied", false},
+        {"a name longer than the file system takes",
+         [](const TempFolder& f) { return f / std::string(256, 'n'); }, 8, 8, "File name too long", false},
     };
     for (const auto& c : cases) {
         if (c.needsPermissions && ::geteuid() == 0) {
@@ -350,20 +361,87 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
         TempFolder folder;
         const std::string path = c.prepare(folder);
         const auto before = Listing(folder.Path());
-        const std::string earlier = fs::is_regular_file(path) ? Contents(path) : "";
+        std::error_code noFile;  // a name too long is no file either
+        const std::string earlier = fs::is_regular_file(path, noFile) ? Contents(path) : "";
         try {
             fw::SaveJPEG(*fw::NewPicture(c.width, c.height), path);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const fw::PictureFileError& e) {
+            EXPECT_EQ(e.Path(), path) << c.name;
+            EXPECT_NE(e.Reason().find(c.cause), std::string::npos) << c.name << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.name << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << c.name << ": " << e.what();
         }
         folder.UnlockAll();
         EXPECT_EQ(Listing(folder.Path()), before) << c.name;
-        if (fs::is_regular_file(path)) {
+        if (fs::is_regular_file(path, noFile)) {
             EXPECT_EQ(Contents(path), earlier) << c.name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The longest names a folder takes are saved: the temporary file's name does not grow with them.
+TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
+    for (std::size_t length : {251u, 255u}) {
+        TempFolder folder;
+        const std::string path = folder / std::string(length, 'p');
+        const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(6, 4), path);
+        EXPECT_EQ(jpeg.width, 6u) << length;
+        EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path}) << length;
+    }
+}
+
+// Lowers this process's largest file size for the life of the guard, as a full disk would stop
+// a write midway; the signal that the limit raises is ignored, so the write fails instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
+        rlimit limited = mPrevious;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+};
+
+TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) {
+    TempFolder folder;
+    const std::string path = folder / "Dance1";
+    WriteBytes(path, "earlier page");
+    // Noise compresses badly: far more than the limit.
+    const fw::Ref<fw::Picture> noisy = fw::NewPicture(600, 600);
+    std::uint32_t seed = 12345;
+    for (std::int32_t y = 0; y < 600; ++y) {
+        for (std::int32_t x = 0; x < 600; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy->SetPixel(x, y, seed >> 8);
+        }
+    }
+    std::string reason;
+    {
+        FileSizeLimit limit(20000);
+        try {
+            fw::SaveJPEG(*noisy, path);
+        } catch (const fw::PictureFileError& e) {
+            reason = e.Reason();
+        }
+    }
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(Contents(path), "earlier page");
+    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
 }
 
 }  // namespace

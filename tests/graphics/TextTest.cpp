@@ -1,10 +1,12 @@
 #include "framework/graphics/Font.h"
+#include "framework/graphics/FontLookup.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,8 +108,36 @@ TEST(Font, missingFontRaisesAnErrorNamingTheFiles) {
     } catch (const fw::FontError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("/etc/hostname"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos) << e.what();
     }
+}
+
+TEST(FontLookup, findsDejaVuSansThroughTheDesktopsFontLookupFirst) {
+    const std::vector<std::string> files = fw::FindDefaultFontFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(files.front().ends_with("/DejaVuSans.ttf")) << files.front();
+}
+
+// Puts the desktop's lookup back after a test that scripts its own.
+class ScriptedFontLookup : public ::testing::Test {
+protected:
+    void TearDown() override { fw::SetFontLookup(&fw::FindDefaultFontFiles); }
+};
+
+TEST_F(ScriptedFontLookup, withNoFontTextRaisesAnErrorUntilAFontCanBeHad) {
+    fw::SetFontLookup([] { return std::vector<std::string>{}; });
+    EXPECT_FALSE(fw::Font::DefaultAvailable());
+    EXPECT_THROW(fw::Font::Default(), fw::FontError);
+    auto picture = fw::NewPicture(100, 40);
+    picture->Graphics()->SetTextSize(20);
+    EXPECT_THROW(picture->Graphics()->DrawString("12", 5, 30, 0, false), fw::FontError);
+    EXPECT_EQ(InkOf(*picture, 30, 20, 0).right, -1) << "nothing drawn";
+
+    // Files that are no fonts are passed over for the next one.
+    const std::string dejaVu = fw::FindDefaultFontFiles().front();
+    fw::SetFontLookup([dejaVu] { return std::vector<std::string>{"/etc/hostname", dejaVu}; });
+    EXPECT_TRUE(fw::Font::DefaultAvailable());
+    picture->Graphics()->DrawString("12", 5, 30, 0, false);
+    EXPECT_GT(InkOf(*picture, 30, 20, 0).right, 5);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +146,34 @@ TEST_P(MoviePositions, lookingAheadGivesTheFramesOfPlainSteps) {
                                    expected->Pixels()))
                 << t;
         }
+    }
+}
+
+// A picture asked for at another size is the same frame, turned upright like the display size;
+// at the display size it is Picture() pixel for pixel.
+TEST_P(MoviePositions, picturesAtAnySizeShowTheSameFrameUpright) {
+    const Movie& m = GetParam();
+    const fw::Ref<fw::EditableMovie> movie = OpenIt();
+    ASSERT_FALSE(movie.IsNil());
+    const int k = m.frames / 2;
+    movie->SetPosition((k + 0.5) * m.FrameLength());
+    const fw::Ref<fw::Picture> shown = movie->Picture();
+    const fw::Ref<fw::Picture> same = movie->Picture(m.width, m.height);
+    ASSERT_EQ(same->Width(), m.width);
+    ASSERT_EQ(same->Height(), m.height);
+    EXPECT_TRUE(std::equal(shown->Pixels(), shown->Pixels() + m.width * m.height, same->Pixels()));
+    const struct {
+        int width, height;
+    } sizes[] = {{m.width / 2, m.height / 2}, {m.width * 3 / 2, m.height}, {m.width / 3, m.height / 5}};
+    for (const auto& size : sizes) {
+        const fw::Ref<fw::Picture> scaled = movie->Picture(size.width, size.height);
+        ASSERT_EQ(scaled->Width(), size.width);
+        ASSERT_EQ(scaled->Height(), size.height);
+        EXPECT_EQ(fixtures::FrameIndexOf(*scaled, m), k) << size.width << " x " << size.height;
+    }
+    EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), m), k) << "the display size again";
+    for (const auto& [width, height] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{40000, 10}}) {
+        EXPECT_THROW(movie->Picture(width, height), std::invalid_argument) << width << " x " << height;
     }
 }
 

@@ -161,4 +161,61 @@ TEST(FrameConverter, sharpColourEdgesKeepTheQualityOfTheOneThreadConversion) {
     }
 }
 
+// An 8 x 4 full-range frame whose luma is luma(x, y).
+template <class Luma>
+Frame PaintedFrame(Luma luma) {
+    Frame frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUVJ444P;
+    frame->width = 8;
+    frame->height = 4;
+    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            frame->data[0][y * frame->linesize[0] + x] = luma(x, y);
+            frame->data[1][y * frame->linesize[1] + x] = 128;
+            frame->data[2][y * frame->linesize[2] + x] = 128;
+        }
+    }
+    return frame;
+}
+
+TEST(FrameConverter, scalesWithAFilterNotByDroppingColumns) {
+    DisplayGeometry geometry;
+    geometry.scaledWidth = 8;
+    geometry.scaledHeight = 4;
+    FrameConverter converter(geometry);
+    // One-pixel columns, black and white in turn: dropping every other column would leave one
+    // colour only, a filter mixes them.
+    const Frame stripes = PaintedFrame([](int x, int) { return x % 2 == 0 ? 0 : 255; });
+    const fw::Ref<fw::Picture> half = converter.Convert(*stripes, 4, 2);
+    ASSERT_FALSE(half.IsNil());
+    ASSERT_EQ(half->Width(), 4);
+    ASSERT_EQ(half->Height(), 2);
+    for (std::int32_t x = 1; x < 3; ++x) {
+        EXPECT_NEAR(fw::Green(half->Pixel(x, 1)), 128, 40) << x;
+    }
+    // The display size again, after another size: the stripes come back.
+    const fw::Ref<fw::Picture> full = converter.Convert(*stripes);
+    ASSERT_EQ(full->Width(), 8);
+    EXPECT_LE(fw::Green(full->Pixel(2, 1)), 10);
+    EXPECT_GE(fw::Green(full->Pixel(3, 1)), 245);
+}
+
+TEST(FrameConverter, aTransposedFrameIsScaledToTheSizeThatTurnsUprightIntoTheOneAskedFor) {
+    DisplayGeometry geometry;
+    geometry.scaledWidth = 8;
+    geometry.scaledHeight = 4;
+    geometry.orientation.transpose = true;  // shown 4 x 8: source column x becomes shown row x
+    FrameConverter converter(geometry);
+    const Frame halves = PaintedFrame([](int x, int) { return x < 4 ? 0 : 255; });
+    const fw::Ref<fw::Picture> picture = converter.Convert(*halves, 2, 4);
+    ASSERT_FALSE(picture.IsNil());
+    ASSERT_EQ(picture->Width(), 2);
+    ASSERT_EQ(picture->Height(), 4);
+    for (std::int32_t x = 0; x < 2; ++x) {
+        EXPECT_LE(fw::Green(picture->Pixel(x, 0)), 40) << x;
+        EXPECT_GE(fw::Green(picture->Pixel(x, 3)), 215) << x;
+    }
+}
+
 }  // namespace

@@ -128,6 +128,7 @@ TEST(MoviePlayer, playsAtTheMoviesOwnPaceAndStopsAtTheEnd) {
         {"the selection, from its start", true, 0.0, 1.0, 0.6, 1.0, 1.6},
         {"the selection, after showing its end", true, 1.6, 1.0, 0.6, 1.0, 1.6},
         {"the movie, from where it stands to its last frame", false, 4.0, 0.0, 0.0, 4.0, 4.76},
+        {"an empty selection, as the movie", true, 4.0, 1.0, 0.0, 4.0, 4.76},
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.what);

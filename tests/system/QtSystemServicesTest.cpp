@@ -14,7 +14,7 @@ TEST(QtSystemServices, ByDefaultTheRealServicesAreInUse) {
     EXPECT_NE(dynamic_cast<QtSystemServices*>(&Services()), nullptr);
 }
 
-TEST(QtSystemServices, WithoutAnApplicationDialogsCancelAndNothingOpens) {
+TEST(QtSystemServices, WithoutAnApplicationDialogsCancelAndNothingOpensOrAsks) {
     QtSystemServices services;
     const auto file = std::filesystem::temp_directory_path() / "strobelle-launch-probe.txt";
     std::ofstream(file) << "x";
@@ -23,6 +23,8 @@ TEST(QtSystemServices, WithoutAnApplicationDialogsCancelAndNothingOpens) {
     EXPECT_EQ(services.ChooseFolder(), std::nullopt);
     EXPECT_FALSE(services.Launch(file.string(), true));
     EXPECT_FALSE(services.ShowURL("https://example.org/"));
+    EXPECT_FALSE(services.AskQuestion("Replace?", "Replace", "Cancel"));
+    services.ShowMessage("(a message the tests print on purpose)");  // to stderr, returns at once
     std::filesystem::remove(file);
 }
 

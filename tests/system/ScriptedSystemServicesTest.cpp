@@ -37,6 +37,23 @@ TEST(ScriptedSystemServices, LaunchesAndAddressesAreRecordedInOrderNotOpened) {
     EXPECT_EQ(scripted->urls, (std::vector<std::string>{"https://example.org/a", "https://example.org/a"}));
 }
 
+TEST(ScriptedSystemServices, MessagesAndQuestionsAreRecordedAndQuestionsAnswerFromTheirQueue) {
+    ScopedScriptedServices scripted;
+    scripted->questionAnswers = {true, false};
+    fw::ShowMessage("first");
+    EXPECT_TRUE(fw::AskQuestion("Replace?", "Replace", "Cancel"));
+    EXPECT_FALSE(fw::AskQuestion("Again?", "Yes", "No"));
+    EXPECT_FALSE(fw::AskQuestion("Once more?", "Yes", "No")) << "queue empty: the reject button";
+    fw::ShowMessage("second");
+
+    EXPECT_EQ(scripted->messages, (std::vector<std::string>{"first", "second"}));
+    ASSERT_EQ(scripted->questions.size(), 3u);
+    EXPECT_EQ(scripted->questions[0].question, "Replace?");
+    EXPECT_EQ(scripted->questions[0].accept, "Replace");
+    EXPECT_EQ(scripted->questions[0].reject, "Cancel");
+    EXPECT_EQ(scripted->questions[2].question, "Once more?");
+}
+
 TEST(ScriptedSystemServices, GestaltFailsUntilAnAnswerIsSetAndRecordsEverySelector) {
     ScopedScriptedServices scripted;
     std::int32_t value = 77;

@@ -96,8 +96,11 @@ TEST_F(ApplicationTest, exceptionEscapingAHandlerEndsNestedLoopsIsReportedAndGiv
 TEST_F(ApplicationTest, exceptionInTheStartupRoutineIsReportedWithoutEnteringTheLoop) {
     testing::internal::CaptureStderr();
     bool loopTurned = false;
+    // The timer never fires here; its context cancels it when the test ends, so the next test's
+    // loop does not run it against this test's finished stack.
+    QObject context;
     const int status = RunProgram([&] {
-        QTimer::singleShot(0, [&] { loopTurned = true; });
+        QTimer::singleShot(0, &context, [&] { loopTurned = true; });
         throw fw::NilObjectException("no window");
     });
     const std::string report = testing::internal::GetCapturedStderr();
@@ -113,6 +116,46 @@ TEST_F(ApplicationTest, closingTheLastWindowStopsAsAfterQuitZero) {
         // The close box.
         QTimer::singleShot(0, [] { fw::_GetImplicitWindow("Main.Main")->Widget()->close(); });
     });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ApplicationTest, aWindowThatFailsToBuildAtStartupLeavesTheReportOpenUntilTheUserEndsIt) {
+    fw::SetQuitWhenLastWindowCloses(true);
+    testing::internal::CaptureStderr();
+    int reportLoop = 0;
+    try {
+        fw::_RunFrameworkInitialization([] {
+            // The only window: one of its controls cannot be made (a picture it needs is missing).
+            auto window = fw::New<fwtest::TableWindow>(std::vector<fwtest::TableWindow::Row>{
+                {"Broken", []() -> fw::Ref<fw::Control> { throw fw::NilObjectException("no picture"); }, {}}});
+            fw::Window::Construct(window);
+        });
+        fw::_RuntimeRun();
+    } catch (...) {
+        fw::_UnhandledException(std::current_exception());
+        // The report box's own loop, which the user ends.
+        QEventLoop box;
+        QTimer::singleShot(100, [&] { box.exit(42); });
+        reportLoop = box.exec();
+    }
+    const int status = fw::RuntimeExit();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reportLoop, 42) << "the closing of the failed window must not end the report";
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(report.find("no picture"), std::string::npos) << report;
+}
+
+TEST_F(ApplicationTest, aWindowClosedInTheStartupRoutineStopsTheProgramBeforeTheLoopTurns) {
+    fw::SetQuitWhenLastWindowCloses(true);
+    bool loopTurned = false;
+    const int status = RunProgram([&] {
+        const auto window = OpenWindow("Main.Main", [](Probe&) {});
+        // Closed by a handler that runs before the loop.
+        fw::RunGuarded([&] { window->Close(); });
+        QTimer::singleShot(0, [&] { loopTurned = true; });
+        QTimer::singleShot(2000, [] { fw::Quit(9); });  // the closing forgotten: no window, no stop
+    });
+    EXPECT_FALSE(loopTurned);
     EXPECT_EQ(status, 0);
 }
 

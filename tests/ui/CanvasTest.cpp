@@ -131,6 +131,17 @@ TEST_F(CanvasTest, drawingOnItsGraphicsShowsAtOnceInsideALongHandlerWithoutPaint
     EXPECT_EQ(At(image, 35, 5), kBack);
 }
 
+TEST_F(CanvasTest, withoutErasingItStartsWithTheWindowBelowAndGrowsOverIt) {
+    auto window = Build({{"EraseBackground", false}});
+    QImage image = Grab();
+    EXPECT_EQ(At(image, 0, 0), kBack);
+    EXPECT_EQ(At(image, 39, 29), kBack);
+    canvas->SetWidth(60);
+    image = Grab();
+    EXPECT_EQ(At(image, 55, 5), kBack);
+    EXPECT_GE(paints, 1);
+}
+
 TEST_F(CanvasTest, sizeSettersKeepTheTopLeftCornerAndThePictureFollows) {
     auto window = Build();
     canvas->SetWidth(32);

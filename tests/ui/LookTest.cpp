@@ -11,6 +11,7 @@
 #include "framework/ui/StaticText.h"
 #include "framework/ui/TextArea.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,6 +36,12 @@ fw::Ref<fw::Picture> Disc() {
         }
     }
     return picture;
+}
+
+// A key typed on a window: it goes to the widget that has the focus, else to the window.
+void PressKey(QWidget* window, Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key);
 }
 
 class LookTest : public testing::Test {
@@ -73,6 +80,39 @@ TEST_F(LookTest, bevelButtonShowsItsIconThroughTheMaskAndRaisesAction) {
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
     QTest::mouseClick(qbutton, Qt::LeftButton);
     EXPECT_EQ(actions, 1);
+}
+
+TEST_F(LookTest, aControlThatAcceptsNoFocusTakesItNeitherFromTheKeyboardNorFromAClick) {
+    struct Case {
+        bool acceptFocus;
+        bool focusedByTab;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.acceptFocus);
+        int actions = 0;
+        auto window = fw::New<TableWindow>(std::vector<TableWindow::Row>{
+            {"B", Make<fw::BevelButton>(), {{"Width", I{40}}, {"Height", I{40}}, {"AcceptFocus", c.acceptFocus}},
+             [&](TableWindow&, fw::Control& c) { fwtest::Bind<void>(c, "Action", [&] { ++actions; }); }},
+            {"C", Make<fw::Canvas>(), {{"Left", I{50}}, {"Width", I{40}}, {"Height", I{40}}, {"AcceptFocus", false}}}});
+        fw::Window::Construct(window);
+        QWidget* top = window->Widget();
+        QWidget* button = window->ControlByName("B")->Widget();
+        QWidget* canvas = window->ControlByName("C")->Widget();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        PressKey(top, Qt::Key_Tab);
+        EXPECT_EQ(button->hasFocus(), c.focusedByTab);
+        if (!c.acceptFocus) {
+            for (QWidget* w : {button, canvas}) {
+                QTest::mouseClick(w, Qt::LeftButton);
+                EXPECT_FALSE(w->hasFocus());
+            }
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            actions = 0;
+            PressKey(top, Qt::Key_Space);
+            EXPECT_EQ(actions, 0);
+        }
+        window->Close();
+    }
 }
 
 TEST_F(LookTest, aWindowBuiltFromListsLooksAsItsListsSay) {

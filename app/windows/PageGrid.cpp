@@ -17,6 +17,10 @@ double TimeStep(std::int32_t startMovie, std::int32_t endMovie, std::int32_t fra
     return static_cast<double>(Sub32(endMovie, startMovie)) / static_cast<double>(gaps);
 }
 
+double FrameTime(std::int32_t startMovie, double timeStep, std::int32_t i) {
+    return static_cast<double>(startMovie) + i * timeStep;
+}
+
 std::int32_t BindingMargin(std::int32_t frameWidth) {
     return fw::ToInt32(static_cast<double>(Mul32(frameWidth, 33)) / 100.0);
 }
@@ -111,6 +115,15 @@ Grid MakeGrid(std::int32_t frameCount, std::int32_t frameWidth, std::int32_t fra
     if (frameWidth < 1 || frameHeight < 1 || !grid.HasCells()) return grid;
     grid.pageCount = fw::ToInt32(fw::Ceil(static_cast<double>(frameCount) / static_cast<double>(grid.cellsPerPage)));
     return grid;
+}
+
+std::vector<double> FrameTimes(const Grid& grid, std::int32_t startMovie, double timeStep) {
+    std::vector<double> times;
+    // Every frame has a cell once there is a page at all: the page count is rounded up.
+    if (grid.pageCount <= 0) return times;
+    times.reserve(static_cast<std::size_t>(std::max(grid.frameCount, 0)));
+    for (std::int32_t i = 0; i < grid.frameCount; ++i) times.push_back(FrameTime(startMovie, timeStep, i));
+    return times;
 }
 
 }  // namespace strobelle::page_grid

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace strobelle {
 
@@ -24,6 +25,8 @@ inline constexpr std::int32_t kTimeStampStrip = 50;
 // Seconds between two frames taken evenly over [start, end], the first at start and the last at
 // end. A single frame has no step: it is taken at start.
 double TimeStep(std::int32_t startMovie, std::int32_t endMovie, std::int32_t frameCount);
+// When frame index i is taken: the start plus i time steps, in seconds.
+double FrameTime(std::int32_t startMovie, double timeStep, std::int32_t i);
 
 // The blank strip left of each frame, a third of its width: int(W x 33 / 100.0).
 std::int32_t BindingMargin(std::int32_t frameWidth);
@@ -88,6 +91,9 @@ struct Grid {
 
 Grid MakeGrid(std::int32_t frameCount, std::int32_t frameWidth, std::int32_t frameHeight, bool redLine,
               bool timeStamp);
+
+// The times of the frames that the grid's pages receive, in the order they are drawn.
+std::vector<double> FrameTimes(const Grid& grid, std::int32_t startMovie, double timeStep);
 
 }  // namespace page_grid
 

@@ -12,6 +12,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
+#include "framework/graphics/PixelMemory.h"
+#include "framework/media/EditableMovie.h"
 #include "framework/system/SystemServices.h"
 
 #include <cstdint>
@@ -36,7 +38,7 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
     const std::int32_t y0 = grid.CellTop(r);
     const std::int32_t yB = grid.CellBottom(r);
 
-    window.FilmOriginal->SetPosition(static_cast<double>(window.StartMovie) + i * timeStep);
+    window.FilmOriginal->SetPosition(page_grid::FrameTime(window.StartMovie, timeStep, i));
     const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture(grid.frameWidth, grid.frameHeight);
 
     g->SetForeColor(fw::RGB(0, 0, 0));
@@ -132,6 +134,12 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->CanvasSliderProgressBar()->Maximum = NbImages;
     progress->StaticText2()->SetText("");
 
+    // The frames' times only increase: the movie decodes and converts them ahead on worker
+    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one another:
+    // each takes the memory of the one before instead of fresh memory.
+    const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
+                                        grid.frameHeight);
+    const fw::PixelMemoryReuse reuse;
     for (std::int32_t p = 1; p <= NbPages; ++p) {
         const fw::Ref<fw::FolderItem> pageFile =
             fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(page_files::PageName(folder->Name(), p));

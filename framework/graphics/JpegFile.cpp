@@ -1,93 +1,20 @@
-// Writing JPEG files with libjpeg-turbo.
+// Writing JPEG files.
 #include "PictureFiles.h"
 
-#include <algorithm>
-#include <bit>
+#include "JpegEncoder.h"
+
 #include <cerrno>
-#include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
 namespace fw {
 
 namespace {
-
-// Error manager whose error_exit jumps back instead of ending the process. The library's
-// struct comes first, so the pointer libjpeg hands to error_exit is also a pointer to this.
-struct JpegErrors {
-    jpeg_error_mgr library;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void JumpOnError(j_common_ptr common) {
-    auto* errors = reinterpret_cast<JpegErrors*>(common->err);
-    (*common->err->format_message)(common, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void IgnoreMessage(j_common_ptr) {}
-
-struct JpegJob {
-    const std::uint32_t* pixels;
-    JDIMENSION width;
-    JDIMENSION height;
-    int quality;
-    UINT16 xDensity;
-    UINT16 yDensity;
-    std::FILE* out;
-};
-
-// Compresses the whole picture into job->out. libjpeg reports errors by a longjmp to the
-// setjmp below, so this frame holds nothing with a destructor, and neither may any frame
-// between it and the library. The caller destroys cinfo, also after an error.
-bool Compress(jpeg_compress_struct* cinfo, JpegErrors* errors, const JpegJob* job) {
-    if (setjmp(errors->jump)) return false;
-    jpeg_create_compress(cinfo);
-    jpeg_stdio_dest(cinfo, job->out);
-    cinfo->image_width = job->width;
-    cinfo->image_height = job->height;
-    // The 0x00RRGGBB words are read in place: B, G, R, X in memory on a little-endian machine.
-    cinfo->input_components = 4;
-    cinfo->in_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, job->quality, TRUE);
-    // No chroma subsampling: a one-pixel coloured line keeps its colour.
-    for (int c = 0; c < cinfo->num_components; ++c) {
-        cinfo->comp_info[c].h_samp_factor = 1;
-        cinfo->comp_info[c].v_samp_factor = 1;
-    }
-    cinfo->write_JFIF_header = TRUE;
-    cinfo->density_unit = 1;  // dots per inch
-    cinfo->X_density = job->xDensity;
-    cinfo->Y_density = job->yDensity;
-    jpeg_start_compress(cinfo, TRUE);
-    constexpr JDIMENSION kBatch = 16;
-    JSAMPROW rows[kBatch];
-    while (cinfo->next_scanline < cinfo->image_height) {
-        const JDIMENSION count = std::min(kBatch, cinfo->image_height - cinfo->next_scanline);
-        for (JDIMENSION i = 0; i < count; ++i) {
-            // libjpeg only reads input rows; its interface is not const-correct.
-            rows[i] = reinterpret_cast<JSAMPROW>(
-                const_cast<std::uint32_t*>(job->pixels + std::size_t{cinfo->next_scanline + i} * job->width));
-        }
-        jpeg_write_scanlines(cinfo, rows, count);
-    }
-    jpeg_finish_compress(cinfo);
-    return true;
-}
-
-UINT16 Density(std::int32_t dpi) noexcept {
-    return static_cast<UINT16>(std::clamp<std::int32_t>(dpi, 1, 65535));
-}
 
 std::string Cause(int error = errno) { return std::strerror(error); }
 
@@ -170,27 +97,16 @@ void SaveJPEG(const Picture& picture, const std::string& path, int quality) {
     }
     RefuseProtected(path);
     TemporaryFile file(path);
-    const JpegJob job{picture.Pixels(),
-                      static_cast<JDIMENSION>(picture.Width()),
-                      static_cast<JDIMENSION>(picture.Height()),
-                      quality,
-                      Density(picture.HorizontalResolution()),
-                      Density(picture.VerticalResolution()),
-                      file.File()};
-    jpeg_compress_struct cinfo{};
-    JpegErrors errors{};
-    cinfo.err = jpeg_std_error(&errors.library);
-    errors.library.error_exit = &JumpOnError;
-    errors.library.output_message = &IgnoreMessage;
+    std::vector<std::uint8_t> image;
+    try {
+        image = EncodeJPEG(picture, quality, JpegStripsFor(picture));
+    } catch (const JpegEncodeError& error) {
+        throw PictureFileError(path, error.what());
+    }
     errno = 0;
-    const bool compressed = Compress(&cinfo, &errors, &job);
-    // A write that failed (a full disk) stops libjpeg with a message of its own; the system's
-    // reason is the one that tells the user what happened.
-    const int writeError = std::ferror(file.File()) != 0 && errno != 0 ? errno : 0;
-    jpeg_destroy_compress(&cinfo);
-    if (writeError != 0) throw PictureFileError(path, Cause(writeError));
-    if (!compressed) throw PictureFileError(path, errors.message);
-    if (std::ferror(file.File()) != 0) throw PictureFileError(path, Cause(EIO));
+    if (std::fwrite(image.data(), 1, image.size(), file.File()) != image.size() || std::ferror(file.File()) != 0) {
+        throw PictureFileError(path, Cause(errno != 0 ? errno : EIO));
+    }
     file.Commit();
 }
 

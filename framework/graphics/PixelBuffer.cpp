@@ -1,22 +1,23 @@
 #include "PixelBuffer.h"
 
+#include "PixelMemory.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-
-#include <sys/mman.h>
+#include <thread>
+#include <vector>
 
 namespace fw {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// The largest count whose size in bytes, rounded up to whole huge pages, still fits a size_t.
-constexpr std::size_t kMaxCount = (std::numeric_limits<std::size_t>::max() - kHugePage) / sizeof(std::uint32_t);
+// The largest count whose size in bytes, rounded up to whole huge pages with one more to align
+// them, still fits a size_t.
+constexpr std::size_t kMaxCount =
+    (std::numeric_limits<std::size_t>::max() - 2 * pixel_memory::kLargeBytes) / sizeof(std::uint32_t);
 
 std::uint32_t* Allocate(std::size_t count) {
     if (count == 0) return nullptr;
@@ -24,29 +25,49 @@ std::uint32_t* Allocate(std::size_t count) {
         throw std::length_error("a pixel buffer of " + std::to_string(count) + " pixels is too large");
     }
     const std::size_t bytes = count * sizeof(std::uint32_t);
-    if (bytes < kHugePage) return static_cast<std::uint32_t*>(::operator new(bytes));
-    // Aligned on a huge page and a whole number of them, so that the system can back all of it
-    // with huge pages; madvise is only a hint, and memory stays usable where it is refused.
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (memory == nullptr) throw std::bad_alloc();
-    ::madvise(memory, rounded, MADV_HUGEPAGE);
-    return static_cast<std::uint32_t*>(memory);
+    if (bytes < pixel_memory::kLargeBytes) return static_cast<std::uint32_t*>(::operator new(bytes));
+    return static_cast<std::uint32_t*>(pixel_memory::Acquire(bytes));
 }
 
 void Release(std::uint32_t* data, std::size_t count) noexcept {
     if (data == nullptr) return;
-    if (count * sizeof(std::uint32_t) < kHugePage) {
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    if (bytes < pixel_memory::kLargeBytes) {
         ::operator delete(data);
     } else {
-        std::free(data);
+        pixel_memory::Release(data, bytes);
     }
+}
+
+// Above this many pixels (a page), a fill is shared out over a few threads: one core alone
+// cannot write memory as fast as the machine can.
+constexpr std::size_t kSharedFillPixels = std::size_t{4} << 20;
+constexpr unsigned kFillThreads = 4;
+
+void Fill(std::uint32_t* data, std::size_t count, std::uint32_t value) {
+    const unsigned threads = std::min(kFillThreads, std::thread::hardware_concurrency());
+    if (count < kSharedFillPixels || threads < 2) {
+        std::fill_n(data, count, value);
+        return;
+    }
+    const std::size_t share = (count + threads - 1) / threads;
+    std::vector<std::jthread> helpers;
+    for (unsigned k = 1; k < threads; ++k) {
+        const std::size_t first = std::min(count, k * share);
+        helpers.emplace_back([=] { std::fill_n(data + first, std::min(share, count - first), value); });
+    }
+    std::fill_n(data, std::min(share, count), value);
 }
 
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count, std::uint32_t value) : mCount(count), mData(Allocate(count)) {
-    std::fill_n(mData, mCount, value);
+    try {
+        Fill(mData, mCount, value);
+    } catch (...) {
+        Release(mData, mCount);
+        throw;
+    }
 }
 
 PixelBuffer::~PixelBuffer() { Release(mData, mCount); }

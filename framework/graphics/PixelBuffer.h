@@ -7,7 +7,8 @@ namespace fw {
 
 // The pixel memory of a picture: count 32-bit pixels, all set to one value when made. A page
 // (2480 x 3507) is 35 MB; such buffers are placed on huge pages where the system offers them,
-// since touching fresh memory 4 KB at a time costs more than all the drawing on a page.
+// since touching fresh memory 4 KB at a time costs more than all the drawing on a page, and are
+// used again while a PixelMemoryReuse lives (see PixelMemory.h).
 class PixelBuffer {
 public:
     // Throws std::length_error for a count whose size in bytes would not fit a size_t.

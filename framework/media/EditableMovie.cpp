@@ -2,10 +2,13 @@
 
 #include "FFmpegHandles.h"
 #include "FrameConverter.h"
+#include "FramePrefetcher.h"
 #include "MovieClock.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace fw {
@@ -14,6 +17,11 @@ using media::FramePtr;
 using media::StreamTicks;
 
 namespace {
+
+// Whether a picture fetched ahead answers a request for width x height.
+bool IsOfSize(const Ref<fw::Picture>& picture, std::int32_t width, std::int32_t height) {
+    return !picture || (picture->Width() == width && picture->Height() == height);
+}
 
 // How far a keyframe's decoding time may lie before its display time (frames held back for
 // reordering): a keyframe found this much before a target is surely shown at or before it.
@@ -24,6 +32,10 @@ constexpr double kFarAheadSeconds = 10.0;
 // Seeks that land after the target are retried from further back (four times further each
 // time), this many times, before going back to the start.
 constexpr int kSeekAttempts = 5;
+// A lookahead holds at most this many bytes of pictures ready (at least one picture, at most
+// kMostFramesAhead): frames go on decoding while a page is saved, without much memory held.
+constexpr std::int64_t kLookAheadBytes = std::int64_t{8} << 20;
+constexpr std::int64_t kMostFramesAhead = 8;
 
 }  // namespace
 
@@ -36,9 +48,13 @@ public:
     double Duration() const noexcept { return mDuration; }
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
-    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height) {
-        return mConverter.Convert(*mCurrent, width, height);
+    // The current frame's picture, and a given frame's, at width x height.
+    Ref<fw::Picture> Picture(std::int32_t width, std::int32_t height) { return Convert(*mCurrent, width, height); }
+    Ref<fw::Picture> Convert(const AVFrame& frame, std::int32_t width, std::int32_t height) {
+        return mConverter.Convert(frame, width, height);
     }
+    // A new reference to the current frame.
+    FramePtr CurrentFrame() const;
     double NextFrameStart();
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
@@ -214,6 +230,12 @@ bool EditableMovie::Impl::Reopen() {
     return true;
 }
 
+FramePtr EditableMovie::Impl::CurrentFrame() const {
+    FramePtr frame(av_frame_clone(mCurrent.get()));
+    if (!frame) throw std::bad_alloc();
+    return frame;
+}
+
 EditableMovie::EditableMovie(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 EditableMovie::~EditableMovie() = default;
 
@@ -229,15 +251,55 @@ Ref<EditableMovie> EditableMovie::Open(const std::string& path, std::string& err
 }
 
 double EditableMovie::Duration() const noexcept { return mImpl->Duration(); }
-double EditableMovie::Position() const noexcept { return mImpl->Position(); }
+double EditableMovie::Position() const noexcept { return mShown ? mShown->position : mImpl->Position(); }
+
 void EditableMovie::SetPosition(double seconds) {
-    mImpl->SetPosition(seconds);
+    if (mLookAhead && mLookAhead->IsNext(seconds)) {
+        media::FetchedFrame frame = mLookAhead->Take();
+        mShown = Shown{seconds, frame.position, std::move(frame.picture)};
+    } else {
+        EndLookAhead();
+        mShown.reset();
+        mImpl->SetPosition(seconds);
+    }
     // A copy: a listener may remove itself or others.
     const auto listeners = mListeners;
     for (const auto& [id, listener] : listeners) listener();
 }
 
-double EditableMovie::NextFrameStart() { return mImpl->NextFrameStart(); }
+double EditableMovie::NextFrameStart() {
+    EndLookAhead();
+    Reseat();
+    return mImpl->NextFrameStart();
+}
+
+void EditableMovie::LookAhead(std::vector<double> times) { LookAhead(std::move(times), MovieWidth(), MovieHeight()); }
+
+void EditableMovie::LookAhead(std::vector<double> times, std::int32_t width, std::int32_t height) {
+    EndLookAhead();
+    // From here on the decoder belongs to the worker: what the movie shows is answered from here.
+    if (!mShown) mShown = Shown{mImpl->Position(), mImpl->Position(), std::nullopt};
+    const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{width} * height * 4, 1);
+    const auto depth = static_cast<std::size_t>(std::clamp(kLookAheadBytes / pictureBytes, std::int64_t{1}, kMostFramesAhead));
+    Impl* impl = mImpl.get();
+    mLookAhead = std::make_unique<media::FramePrefetcher>(
+        std::move(times), depth,
+        [impl](double t) {
+            impl->SetPosition(t);
+            return media::DecodedFrame{impl->CurrentFrame(), impl->Position()};
+        },
+        [impl, width, height](const AVFrame& frame) { return impl->Convert(frame, width, height); });
+}
+
+void EditableMovie::EndLookAhead() noexcept { mLookAhead.reset(); }
+
+// Brings the decoder back to the frame shown, after a lookahead took it further.
+void EditableMovie::Reseat() {
+    if (!mShown) return;
+    const double requested = mShown->requested;
+    mShown.reset();
+    mImpl->SetPosition(requested);
+}
 
 std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
     const std::uint64_t id = mNextListener++;
@@ -247,10 +309,32 @@ std::uint64_t EditableMovie::AddPositionListener(PositionListener listener) {
 
 void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListeners.erase(id); }
 Ref<fw::Picture> EditableMovie::Picture() { return Picture(MovieWidth(), MovieHeight()); }
+
 Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height) {
+    // The picture fetched ahead, once, when it has the size asked for (a frame that could not be
+    // converted has no picture at any size); any other request converts the frame again.
+    if (mShown && mShown->picture && IsOfSize(*mShown->picture, width, height)) {
+        Ref<fw::Picture> picture = std::move(*mShown->picture);
+        mShown->picture.reset();
+        return picture;
+    }
+    EndLookAhead();
+    Reseat();
     return mImpl->Picture(width, height);
 }
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
+
+ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times) : mMovie(movie) {
+    mMovie->LookAhead(std::move(times));
+}
+
+ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times, std::int32_t width,
+                                 std::int32_t height)
+    : mMovie(movie) {
+    mMovie->LookAhead(std::move(times), width, height);
+}
+
+ScopedLookAhead::~ScopedLookAhead() { mMovie->EndLookAhead(); }
 
 }  // namespace fw

@@ -7,9 +7,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
+
+namespace media {
+class FramePrefetcher;
+}
 
 // A movie file opened for frame-accurate reading. Each instance owns its own demuxer and decoder,
 // so two instances on one file move independently. Times are seconds from the first frame.
@@ -50,6 +56,17 @@ public:
     std::int32_t MovieWidth() const noexcept;
     std::int32_t MovieHeight() const noexcept;
 
+    // Announces the times that the movie will be moved to next, one after another: their frames
+    // are then decoded and converted on a worker thread, a few ahead, while the caller does other
+    // work, and SetPosition to each of them in turn (the same numbers) finds its frame ready.
+    // Pictures come at width x height (the movie's own size by default). Moving anywhere else,
+    // or asking for the frame after the current one or for a second picture of one frame, ends
+    // the lookahead first; the movie then goes on from the frame it showed last.
+    void LookAhead(std::vector<double> times);
+    void LookAhead(std::vector<double> times, std::int32_t width, std::int32_t height);
+    // Stops the worker and waits for it; the frames it decoded that were not asked for go.
+    void EndLookAhead() noexcept;
+
     double SelStart() const noexcept { return mSelStart; }
     void SetSelStart(double v) noexcept { mSelStart = v; }
     double SelLength() const noexcept { return mSelLength; }
@@ -60,11 +77,38 @@ public:
 private:
     explicit EditableMovie(std::unique_ptr<Impl> impl);
 
+    // The frame shown while the decoder may stand elsewhere (during a lookahead, or after one
+    // until the decoder is needed again): the time asked for, the time reached, and the picture
+    // fetched ahead (nil for a frame that could not be converted) until it is handed out.
+    struct Shown {
+        double requested = 0.0;
+        double position = 0.0;
+        std::optional<Ref<fw::Picture>> picture;
+    };
+    void Reseat();
+
     std::unique_ptr<Impl> mImpl;
+    std::optional<Shown> mShown;
+    // After mImpl, so that it goes first: its worker uses mImpl.
+    std::unique_ptr<media::FramePrefetcher> mLookAhead;
     std::map<std::uint64_t, PositionListener> mListeners;
     std::uint64_t mNextListener = 1;
     double mSelStart = 0.0;
     double mSelLength = 0.0;
+};
+
+// Looks ahead on a movie for the life of the guard, and ends the lookahead on every way out.
+class ScopedLookAhead {
+public:
+    ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times);
+    ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times, std::int32_t width,
+                    std::int32_t height);
+    ~ScopedLookAhead();
+    ScopedLookAhead(const ScopedLookAhead&) = delete;
+    ScopedLookAhead& operator=(const ScopedLookAhead&) = delete;
+
+private:
+    Ref<EditableMovie> mMovie;
 };
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include "MediaLimits.h"
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -94,22 +95,38 @@ FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
 bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHeight) {
     if (mSws && source == mSource && targetWidth == mTargetWidth && targetHeight == mTargetHeight) return true;
     mSws.reset();
-    if (targetWidth != mTargetWidth || targetHeight != mTargetHeight || !mScaled) {
+    if (targetWidth != mTargetWidth || targetHeight != mTargetHeight) {
         mScaled.reset();
         mTargetWidth = 0;
         mTargetHeight = 0;
-        // Rows aligned for libswscale's vector code; the size was bounded by the caller.
-        mScaledStride = (targetWidth * 4 + 63) / 64 * 64;
-        mScaled.reset(static_cast<std::uint8_t*>(
-            av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))));
-        if (!mScaled) throw std::bad_alloc();
+        // Frames to be turned go through a buffer of their own first, rows aligned for
+        // libswscale's vector code; upright ones are scaled straight into their picture. The
+        // size was bounded by the caller.
+        if (!mGeometry.orientation.IsIdentity()) {
+            mScaledStride = (targetWidth * 4 + 63) / 64 * 64;
+            mScaled.reset(static_cast<std::uint8_t*>(
+                av_malloc(static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))));
+            if (!mScaled) throw std::bad_alloc();
+        }
         mTargetWidth = targetWidth;
         mTargetHeight = targetHeight;
     }
     const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
-    mSws.reset(sws_getContext(source.width, source.height, format, targetWidth, targetHeight, AV_PIX_FMT_BGR0,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
-    if (!mSws) return false;
+    SwsContextPtr sws(sws_alloc_context());
+    if (!sws) throw std::bad_alloc();
+    // Exact rounding and chroma interpolated to every pixel keep one-pixel colour edges true;
+    // libswscale has no vector code for that, so the rows are shared out over all cores (each
+    // row is computed from the whole source, exactly as on one thread).
+    const bool set = av_opt_set_int(sws.get(), "srcw", source.width, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "srch", source.height, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "src_format", format, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dstw", targetWidth, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dsth", targetHeight, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGR0, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0) >= 0 &&
+                     av_opt_set_int(sws.get(), "threads", 0, 0) >= 0;
+    if (!set || sws_init_context(sws.get(), nullptr, nullptr) < 0) return false;
+    mSws = std::move(sws);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
         const bool fullRange = fullRangeFormat || source.range == AVCOL_RANGE_JPEG;
@@ -118,6 +135,20 @@ bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHe
     }
     mSource = source;
     return true;
+}
+
+bool FrameConverter::Scale(const AVFrame& frame, std::uint8_t* data, int stride, std::size_t bytes) {
+    // The frame that libswscale writes into: memory of ours, which the buffer reference marks as
+    // provided (so that nothing is allocated) without owning it.
+    FramePtr target = NewFrame();
+    target->format = AV_PIX_FMT_BGR0;
+    target->width = mTargetWidth;
+    target->height = mTargetHeight;
+    target->data[0] = data;
+    target->linesize[0] = stride;
+    target->buf[0] = av_buffer_create(data, bytes, [](void*, std::uint8_t*) {}, nullptr, 0);
+    if (!target->buf[0]) throw std::bad_alloc();
+    return sws_scale_frame(mSws.get(), target.get(), &frame) >= 0;
 }
 
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
@@ -139,11 +170,19 @@ Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame, std::int32_t widt
                  targetHeight)) {
         return nullptr;
     }
-    std::uint8_t* planes[4] = {mScaled.get(), nullptr, nullptr, nullptr};
-    int strides[4] = {mScaledStride, 0, 0, 0};
-    const int rows = sws_scale(mSws.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-    if (rows <= 0) return nullptr;
     Ref<fw::Picture> picture = NewPicture(width, height);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (mGeometry.orientation.IsIdentity()) {
+        // Upright already: straight into the picture, whose rows are the frame's rows.
+        auto* data = reinterpret_cast<std::uint8_t*>(picture->Pixels());
+        if (!Scale(frame, data, width * 4, pixels * 4)) return nullptr;
+        ClearUnusedBytes(picture->Pixels(), pixels);
+        return picture;
+    }
+    if (!Scale(frame, mScaled.get(), mScaledStride,
+               static_cast<std::size_t>(mScaledStride) * static_cast<std::size_t>(targetHeight))) {
+        return nullptr;
+    }
     OrientPixels(mScaled.get(), mScaledStride, targetWidth, targetHeight, mGeometry.orientation, picture->Pixels());
     return picture;
 }

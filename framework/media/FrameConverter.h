@@ -53,9 +53,11 @@ private:
         int range = -1;
         bool operator==(const Source&) const = default;
     };
-    // The scaler and its buffer for frames of that source scaled to targetWidth x targetHeight
-    // (before turning upright); false when libswscale cannot do it.
+    // The scaler, and for frames to be turned the buffer they are scaled into first, for frames
+    // of that source scaled to targetWidth x targetHeight (before turning upright); false when
+    // libswscale cannot do it.
     bool Prepare(const Source& source, int targetWidth, int targetHeight);
+    bool Scale(const AVFrame& frame, std::uint8_t* data, int stride, std::size_t bytes);
 
     DisplayGeometry mGeometry;
     Source mSource;

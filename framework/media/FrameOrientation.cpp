@@ -32,6 +32,10 @@ FrameOrientation FrameOrientation::FromDisplayMatrix(const std::int32_t* matrix)
     }
 }
 
+void ClearUnusedBytes(std::uint32_t* pixels, std::size_t count) noexcept {
+    for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
+}
+
 void OrientPixels(const std::uint8_t* source, std::int32_t sourceStride, std::int32_t w, std::int32_t h,
                   FrameOrientation orientation, std::uint32_t* shown) {
     if (!orientation.transpose && !orientation.flipX) {
@@ -41,7 +45,7 @@ void OrientPixels(const std::uint8_t* source, std::int32_t sourceStride, std::in
             std::uint32_t* out = shown + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             std::memcpy(out, source + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sourceStride),
                         static_cast<std::size_t>(w) * 4u);
-            for (std::int32_t x = 0; x < w; ++x) out[x] &= 0x00FFFFFFu;
+            ClearUnusedBytes(out, static_cast<std::size_t>(w));
         }
         return;
     }

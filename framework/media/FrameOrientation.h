@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fw::media {
@@ -20,6 +21,9 @@ struct FrameOrientation {
     // pixels: other angles are taken to the nearest quarter turn.
     static FrameOrientation FromDisplayMatrix(const std::int32_t* matrix) noexcept;
 };
+
+// Clears the unused top byte of every pixel, which libswscale sets to 0xFF.
+void ClearUnusedBytes(std::uint32_t* pixels, std::size_t count) noexcept;
 
 // Copies a w x h source of 32-bit pixels (rows of sourceStride bytes) into the shown picture,
 // which is h x w when transposed and w x h otherwise, turning it as the orientation says and

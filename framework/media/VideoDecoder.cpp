@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace fw::media {
 
@@ -18,6 +19,10 @@ namespace {
 constexpr const char* kProbeBytes = "5000000";
 constexpr const char* kAnalyzeMicroseconds = "5000000";
 constexpr const char* kMaxStreams = "100";
+// Each frame thread keeps a decoder state and frames of its own: beyond four, the memory grows
+// by several megabytes per thread for little speed, the more so as converting and saving work
+// on the other cores at the same time.
+constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
 
@@ -90,9 +95,9 @@ CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
         return nullptr;
     }
     context->pkt_timebase = stream.time_base;
-    // All cores, frame and slice threads; frame threading holds frames back, which the decode
-    // loop absorbs by feeding packets until a frame comes out.
-    context->thread_count = 0;
+    // Frame and slice threads, up to kDecodeThreads; frame threading holds frames back, which the
+    // decode loop absorbs by feeding packets until a frame comes out.
+    context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kDecodeThreads));
     AvDictionary options;
     options.Set("max_pixels", std::to_string(kMaxFramePixels));
     result = avcodec_open2(context.get(), codec, options.Address());

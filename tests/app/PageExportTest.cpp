@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,6 +329,28 @@ TEST_F(PageExport, aSingleFrameIsTakenAtTheStartOfTheStretch) {
     EXPECT_LE(TextMismatch(page, "00h 00min 04s ", 105, 275), 3);
     EXPECT_EQ(services->launched[0].progress.counter, "1/1");
     EXPECT_EQ(services->launched[0].progress.percent, "100 %");
+}
+
+// An error in the middle of a run leaves the movie ready for the next export, whose pages hold
+// the right frames.
+TEST_F(PageExport, aRunStoppedByAnErrorLeavesTheMovieReadyForTheNext) {
+    Choose(0, 142, 72, false, false);
+    int moves = 0;
+    const auto id = window->FilmOriginal->AddPositionListener([&moves] {
+        if (++moves == 10) throw std::runtime_error("stopped at frame 10");
+    });
+    EXPECT_THROW(ExportIntoDance(), std::runtime_error);
+    EXPECT_TRUE(services->launches.empty());
+    EXPECT_NEAR(window->FilmOriginal->Position(), 18.0, 1e-6) << "on the frame it was moved to last";
+    window->FilmOriginal->RemovePositionListener(id);
+    strobelle::test::CloseWindowOfClass(Progress::kClassName);
+
+    ExportIntoDance();
+    EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
+    const fw::Ref<fw::Picture> page2 = ReadJpegPage(Page(2)).picture;
+    EXPECT_EQ(FrameIn(*page2, 0, 0, 105), 70);
+    EXPECT_EQ(FrameIn(*page2, 425, 0, 105), 71);
+    EXPECT_NEAR(window->FilmOriginal->Position(), 142.0, 1e-6);
 }
 
 TEST_F(PageExport, aCancelledFolderChoiceDoesNothing) {

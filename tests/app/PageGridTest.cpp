@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,20 @@ TEST(PageGrid, framesAreSpreadFromTheStartToTheEndOfTheStretch) {
     // A single frame has no step at all: it is taken at the start, not at "0 x infinity".
     EXPECT_EQ(grid::TimeStep(10, 70, 1), 0.0);
     EXPECT_EQ(grid::TimeStep(10, 10, 1), 0.0);
+}
+
+TEST(PageGrid, frameTimesListEveryFrameThePagesReceiveInDrawingOrder) {
+    const double step = grid::TimeStep(10, 70, 300);
+    const std::vector<double> times = grid::FrameTimes(grid::MakeGrid(300, 320, 240, false, false), 10, step);
+    ASSERT_EQ(times.size(), 300u);
+    EXPECT_EQ(times[0], 10.0);
+    EXPECT_NEAR(times[1], 10.201, 0.001);
+    EXPECT_EQ(times[299], 70.0);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    for (std::int32_t i : {0, 7, 299}) EXPECT_EQ(times[static_cast<std::size_t>(i)], grid::FrameTime(10, step, i));
+    // No whole cell on a page (a cell wider than the page), no frames at all.
+    EXPECT_TRUE(grid::FrameTimes(grid::MakeGrid(1029, 320, 240, true, false), 0, 0.1).empty());
+    EXPECT_TRUE(grid::FrameTimes(grid::MakeGrid(0, 320, 240, false, false), 0, 0.1).empty());
 }
 
 TEST(PageGrid, cellsAreNumberedPageByPageRowByRow) {

@@ -28,6 +28,7 @@ bool Decode(const std::vector<unsigned char>& bytes, DecodedJpeg& out) {
     ErrorJump errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = &JumpOnError;
+    errors.manager.output_message = [](j_common_ptr) {};
     if (setjmp(errors.back)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -49,6 +50,7 @@ bool Decode(const std::vector<unsigned char>& bytes, DecodedJpeg& out) {
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    out.warnings = errors.manager.num_warnings;
     jpeg_destroy_decompress(&info);
     return true;
 }
@@ -66,6 +68,12 @@ DecodedJpeg ReadJpeg(const std::string& path) {
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     DecodedJpeg decoded;
     if (!Decode(bytes, decoded)) throw std::runtime_error("not a JPEG image: " + path);
+    return decoded;
+}
+
+DecodedJpeg DecodeJpeg(const std::vector<unsigned char>& bytes) {
+    DecodedJpeg decoded;
+    if (!Decode(bytes, decoded)) throw std::runtime_error("not a JPEG image");
     return decoded;
 }
 

@@ -16,11 +16,15 @@ struct DecodedJpeg {
     int xDensity = 0;
     int yDensity = 0;
     std::vector<unsigned char> rgb;
+    // Damage libjpeg read past (a restart marker out of its place, data cut short).
+    long warnings = 0;
 
     Color At(std::uint32_t x, std::uint32_t y) const;
 };
 
 // Throws std::runtime_error when the file is missing or holds no JPEG image.
 DecodedJpeg ReadJpeg(const std::string& path);
+// The same for an image in memory.
+DecodedJpeg DecodeJpeg(const std::vector<unsigned char>& bytes);
 
 }  // namespace fw::test

@@ -336,6 +336,7 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
              return f / "Dance1";
          },
          70000, 1, "65500", false},
+        {"too tall for JPEG", [](const TempFolder& f) { return f / "Dance1"; }, 1, 70000, "65500", false},
         {"empty picture over an earlier page",
          [](const TempFolder& f) {
              WriteBytes(f / "Dance1", "earlier page");

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +118,37 @@ TEST_P(MoviePositions, aPositionReadBackLandsOnTheSameFrame) {
     }
 }
 
+// Frames taken ahead on a worker are the frames, times and pixels that moving step by step gives.
+TEST_P(MoviePositions, lookingAheadGivesTheFramesOfPlainSteps) {
+    const Movie& m = GetParam();
+    // As an export takes them: evenly over the movie, fewer than its frames, from before its
+    // start to past its end.
+    std::vector<double> times;
+    const int count = std::max(2, m.frames * 2 / 3);
+    const double step = (m.FrameStart(m.frames) + 2.0) / (count - 1);
+    for (int i = 0; i < count; ++i) times.push_back(-1.0 + i * step);
+    const fw::Ref<fw::EditableMovie> plain = OpenIt();
+    const fw::Ref<fw::EditableMovie> ahead = OpenIt();
+    ASSERT_FALSE(plain.IsNil());
+    ASSERT_FALSE(ahead.IsNil());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first lookahead" : "second lookahead on the same movie");
+        const fw::ScopedLookAhead lookAhead(ahead, times);
+        for (const double t : times) {
+            plain->SetPosition(t);
+            ahead->SetPosition(t);
+            EXPECT_EQ(ahead->Position(), plain->Position()) << t;
+            const fw::Ref<fw::Picture> expected = plain->Picture();
+            const fw::Ref<fw::Picture> picture = ahead->Picture();
+            ASSERT_EQ(picture->Width(), expected->Width());
+            ASSERT_EQ(picture->Height(), expected->Height());
+            EXPECT_TRUE(std::equal(picture->Pixels(), picture->Pixels() + std::size_t(m.width) * m.height,
+                                   expected->Pixels()))
+                << t;
+        }
+    }
+}
+
 // A picture asked for at another size is the same frame, turned upright like the display size;
 // at the display size it is Picture() pixel for pixel.
 TEST_P(MoviePositions, picturesAtAnySizeShowTheSameFrameUpright) {
@@ -216,6 +249,50 @@ TEST(EditableMovie, tellsWhenTheNextFrameStartsForAPlayer) {
     EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(8), 1e-6);
     movie->SetPosition(1000);
     EXPECT_NEAR(movie->NextFrameStart(), movie->Duration(), 1e-6);
+}
+
+// However a lookahead is left, the movie goes on from the frame it showed last.
+TEST(EditableMovie, leavingALookAheadKeepsTheFrameShown) {
+    const Movie& m = H264();
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(m.file));
+    ASSERT_FALSE(movie.IsNil());
+    std::vector<double> times;
+    for (int k = 0; k < m.frames; k += 5) times.push_back(m.FrameStart(k));
+    const auto shows = [&](int k) {
+        EXPECT_NEAR(movie->Position(), m.FrameStart(k), 1e-6);
+        EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), m), k);
+    };
+
+    movie->SetPosition(m.FrameStart(7));
+    movie->LookAhead(times);
+    shows(7);  // before the first announced time: the frame it stood on
+    movie->LookAhead(times);
+    for (int k : {0, 5, 10}) {
+        movie->SetPosition(m.FrameStart(k));
+        EXPECT_NEAR(movie->Position(), m.FrameStart(k), 1e-6);
+    }
+    // The worker has gone on decoding; a second picture of frame 10 and the next frame's start
+    // are frame 10's all the same.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shows(10);
+    shows(10);
+    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(11), 1e-6);
+
+    movie->LookAhead(times);
+    for (int k : {0, 5}) movie->SetPosition(m.FrameStart(k));
+    movie->SetPosition(m.FrameStart(3));  // not announced: back to plain moves
+    shows(3);
+    movie->SetPosition(m.FrameStart(10));
+    shows(10);
+
+    movie->LookAhead(times);
+    movie->SetPosition(m.FrameStart(0));
+    movie->SetPosition(m.FrameStart(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    movie->EndLookAhead();
+    shows(5);
+    movie->SetPosition(m.FrameStart(6));
+    shows(6);
 }
 
 TEST(EditableMovie, listenersHearEveryMoveUntilRemoved) {

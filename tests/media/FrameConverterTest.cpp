@@ -3,11 +3,15 @@
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
 }
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,97 @@ TEST(FrameConverter, aFrameItCannotConvertGivesNoPictureAndTheNextOneStillConver
     EXPECT_TRUE(converter.Convert(*foreign).IsNil());
     const Frame frame = GreyFrame(50);
     EXPECT_FALSE(converter.Convert(*frame).IsNil());
+}
+
+// Saturated colours in stripes and blocks whose edges fall on odd and even columns and rows, so
+// that chroma shared by two pixels meets an edge: the hardest case for chroma interpolation.
+Frame SharpColourEdges(int width, int height, AVColorSpace space) {
+    const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int stripe = x / 3 + (y / 5) * 3 + ((x + y) % 7 == 0 ? 1 : 0);
+            rgb[static_cast<std::size_t>(y) * width + x] = colours[stripe % 8];
+        }
+    }
+    Frame frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    frame->colorspace = space;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_0RGB32, width, height, AV_PIX_FMT_YUV420P,
+                                     SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    const int* matrix = sws_getCoefficients(space == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+    sws_setColorspaceDetails(sws, matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
+    const std::uint8_t* source[4] = {reinterpret_cast<const std::uint8_t*>(rgb.data()), nullptr, nullptr, nullptr};
+    const int sourceStride[4] = {width * 4, 0, 0, 0};
+    sws_scale(sws, source, sourceStride, 0, height, frame->data, frame->linesize);
+    sws_freeContext(sws);
+    return frame;
+}
+
+// The frame as the conversion has always made it: libswscale on one thread, bicubic, exact
+// rounding, chroma interpolated to every pixel, the frame's matrix, full-range output.
+std::vector<std::uint32_t> ReferenceConversion(const AVFrame& frame) {
+    const int width = frame.width;
+    const int height = frame.height;
+    SwsContext* sws = sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width, height,
+                                     AV_PIX_FMT_BGR0, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                     nullptr, nullptr);
+    const int* matrix = sws_getCoefficients(frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+    sws_setColorspaceDetails(sws, matrix, 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
+    const int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(sws, frame.data, frame.linesize, 0, height, planes, strides);
+    sws_freeContext(sws);
+    for (std::uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+// Peak signal-to-noise ratio over the three colour components, in dB (infinite when equal).
+double Psnr(const fw::Picture& picture, const std::vector<std::uint32_t>& reference) {
+    double squares = 0.0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const std::uint32_t a = picture.Pixels()[i];
+        const std::uint32_t b = reference[i];
+        for (int shift : {0, 8, 16}) {
+            const double d = static_cast<double>((a >> shift) & 0xFF) - static_cast<double>((b >> shift) & 0xFF);
+            squares += d * d;
+        }
+    }
+    if (squares == 0.0) return INFINITY;
+    const double mse = squares / (3.0 * static_cast<double>(reference.size()));
+    return 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(FrameConverter, sharpColourEdgesKeepTheQualityOfTheOneThreadConversion) {
+    struct Case {
+        int width, height;
+        AVColorSpace space;
+    };
+    // HD and SD matrices; a width whose rows are not a multiple of 16 bytes; a frame shorter
+    // than there are cores to share its rows.
+    for (const Case& c : {Case{1280, 720, AVCOL_SPC_BT709}, Case{320, 240, AVCOL_SPC_SMPTE170M},
+                          Case{321, 243, AVCOL_SPC_BT470BG}, Case{34, 6, AVCOL_SPC_BT709}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Frame frame = SharpColourEdges(c.width, c.height, c.space);
+        DisplayGeometry geometry;
+        geometry.scaledWidth = c.width;
+        geometry.scaledHeight = c.height;
+        FrameConverter converter(geometry);
+        const fw::Ref<fw::Picture> picture = converter.Convert(*frame);
+        ASSERT_FALSE(picture.IsNil());
+        ASSERT_EQ(picture->Width(), c.width);
+        ASSERT_EQ(picture->Height(), c.height);
+        const std::vector<std::uint32_t> reference = ReferenceConversion(*frame);
+        EXPECT_GE(Psnr(*picture, reference), 45.0);
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_EQ(picture->Pixels()[i] >> 24, 0u) << "pixel " << i << " keeps its unused byte clear";
+        }
+    }
 }
 
 // An 8 x 4 full-range frame whose luma is luma(x, y).

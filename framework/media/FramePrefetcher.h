@@ -1,0 +1,86 @@
+#pragma once
+
+#include "FFmpegHandles.h"
+
+#include "framework/base/Ref.h"
+#include "framework/graphics/Picture.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fw::media {
+
+// A frame decoded at a time: a reference to the decoder's frame and the start time of the frame
+// that the movie reached.
+struct DecodedFrame {
+    FramePtr frame;
+    double position = 0.0;
+};
+
+// A frame taken at a time: its picture (nil when the frame could not be converted) and the start
+// time of the frame that the movie reached.
+struct FetchedFrame {
+    Ref<fw::Picture> picture;
+    double position = 0.0;
+};
+
+// Fetches the frames at a series of times, in order, on two worker threads of its own: one
+// decodes, the other converts the decoded frames to pictures meanwhile, up to `depth` pictures
+// ahead of the one taken last, so that the caller draws or saves while the next frames come.
+// The decode function runs only on the one worker, the convert function only on the other, one
+// call at a time each; what they work on belongs to them until the prefetcher is stopped.
+class FramePrefetcher {
+public:
+    using Decode = std::function<DecodedFrame(double seconds)>;
+    using Convert = std::function<Ref<fw::Picture>(const AVFrame& frame)>;
+
+    FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert);
+    // Stops the workers and waits for them.
+    ~FramePrefetcher();
+    FramePrefetcher(const FramePrefetcher&) = delete;
+    FramePrefetcher& operator=(const FramePrefetcher&) = delete;
+
+    // Whether the next frame of the series is the one at these seconds (the same number, bit for
+    // bit) and can still come: false once the series is done or a frame has failed.
+    bool IsNext(double seconds) const;
+    // The next frame of the series, waiting for it if need be; rethrows what decoding or
+    // converting it threw. Only after IsNext.
+    FetchedFrame Take();
+
+private:
+    struct Decoded {
+        DecodedFrame frame;
+        std::exception_ptr error;
+    };
+    struct Ready {
+        FetchedFrame frame;
+        std::exception_ptr error;
+    };
+
+    void RunDecode();
+    void RunConvert();
+
+    const std::vector<double> mTimes;
+    const std::size_t mDepth;
+    const Decode mDecode;
+    const Convert mConvert;
+
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<Decoded> mDecoded;
+    std::deque<Ready> mReady;
+    std::size_t mNextToTake = 0;
+    bool mFailed = false;
+    bool mStop = false;
+    // Last, so that they start once everything they use is made.
+    std::thread mDecoder;
+    std::thread mConverter;
+};
+
+}  // namespace fw::media

@@ -1,0 +1,129 @@
+#include "framework/media/FramePrefetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using fw::media::DecodedFrame;
+using fw::media::FetchedFrame;
+using fw::media::FramePrefetcher;
+
+// A decoded frame that carries its time in its timestamp.
+DecodedFrame FrameAt(double t) {
+    DecodedFrame decoded{fw::media::NewFrame(), t + 0.25};
+    decoded.frame->pts = static_cast<std::int64_t>(t * 1000);
+    return decoded;
+}
+
+fw::Ref<fw::Picture> PictureOf(const AVFrame& frame) {
+    return fw::NewPicture(1, static_cast<std::int32_t>(frame.pts / 500 + 1));
+}
+
+// Waits up to two seconds for a condition that another thread makes true.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(FramePrefetcher, givesTheFramesInOrderAndConvertsNoMoreThanItsDepthAhead) {
+    std::atomic<int> decoded{0};
+    std::atomic<int> converted{0};
+    const std::vector<double> times = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5};
+    FramePrefetcher prefetcher(
+        times, 2,
+        [&](double t) {
+            ++decoded;
+            return FrameAt(t);
+        },
+        [&](const AVFrame& frame) {
+            ++converted;
+            return PictureOf(frame);
+        });
+    ASSERT_TRUE(Eventually([&] { return converted == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(converted, 2) << "waits while two pictures are ready";
+    EXPECT_LE(decoded, 5) << "and decodes only a little further";
+
+    for (const double t : times) {
+        EXPECT_FALSE(prefetcher.IsNext(t + 0.5));
+        ASSERT_TRUE(prefetcher.IsNext(t));
+        const FetchedFrame frame = prefetcher.Take();
+        EXPECT_EQ(frame.position, t + 0.25);
+        ASSERT_FALSE(frame.picture.IsNil());
+        EXPECT_EQ(frame.picture->Height(), static_cast<std::int32_t>(t * 2) + 1) << "the picture of its own frame";
+    }
+    EXPECT_FALSE(prefetcher.IsNext(4.0)) << "the series is done";
+    EXPECT_EQ(decoded, 8);
+}
+
+TEST(FramePrefetcher, timesMatchBitForBit) {
+    FramePrefetcher prefetcher({0.1 + 0.2, NAN}, 1, FrameAt, PictureOf);
+    EXPECT_FALSE(prefetcher.IsNext(0.3));
+    ASSERT_TRUE(prefetcher.IsNext(0.1 + 0.2));
+    prefetcher.Take();
+    EXPECT_TRUE(prefetcher.IsNext(NAN)) << "a frame at no time at all is still the one announced";
+}
+
+TEST(FramePrefetcher, aFailureIsRethrownAtItsFrameAndEndsTheSeries) {
+    const auto decodeFailsAt3 = [](double t) {
+        if (t == 3) throw std::runtime_error("frame 3 is damaged");
+        return FrameAt(t);
+    };
+    const auto convertFailsAt3 = [](const AVFrame& frame) {
+        if (frame.pts == 3000) throw std::runtime_error("frame 3 is damaged");
+        return PictureOf(frame);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "decoding" : "converting");
+        FramePrefetcher prefetcher({1, 2, 3, 4}, 4, round == 0 ? FramePrefetcher::Decode(decodeFailsAt3) : FrameAt,
+                                   round == 0 ? FramePrefetcher::Convert(PictureOf) : convertFailsAt3);
+        prefetcher.Take();
+        prefetcher.Take();
+        ASSERT_TRUE(prefetcher.IsNext(3));
+        try {
+            prefetcher.Take();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "frame 3 is damaged");
+        }
+        EXPECT_FALSE(prefetcher.IsNext(4)) << "nothing more comes";
+    }
+}
+
+TEST(FramePrefetcher, stopsWhereverItStands) {
+    // Waiting for room, with frames nobody takes.
+    {
+        FramePrefetcher prefetcher({1, 2, 3, 4, 5, 6}, 1, FrameAt, PictureOf);
+    }
+    // In the middle of a decode: it ends that one and goes.
+    std::atomic<bool> inDecode{false};
+    std::atomic<int> decoded{0};
+    {
+        FramePrefetcher prefetcher(
+            {1, 2, 3}, 3,
+            [&](double t) {
+                inDecode = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ++decoded;
+                return FrameAt(t);
+            },
+            PictureOf);
+        ASSERT_TRUE(Eventually([&] { return inDecode.load(); }));
+    }
+    EXPECT_EQ(decoded, 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "FrameConverter.h"
 
 #include "MediaLimits.h"
+#include "StreamFields.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -84,7 +85,8 @@ std::optional<DisplayGeometry> DisplayGeometry::Of(AVFormatContext& format, AVSt
 }
 
 bool FrameConverter::CanConvert(const AVFrame& frame) {
-    return sws_isSupportedInput(PlainFormat(static_cast<AVPixelFormat>(frame.format)).first) > 0;
+    const std::optional<AVPixelFormat> format = KnownPixelFormat(frame.format);
+    return format && sws_isSupportedInput(PlainFormat(*format).first) > 0;
 }
 
 FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
@@ -98,7 +100,9 @@ FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {
 bool FrameConverter::Prepare(const Source& source) {
     if (mSws && source == mSource) return true;
     mSws.reset();
-    const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
+    const std::optional<AVPixelFormat> known = KnownPixelFormat(source.format);
+    if (!known) return false;
+    const auto [format, fullRangeFormat] = PlainFormat(*known);
     mSws.reset(sws_getContext(source.width, source.height, format, mGeometry.scaledWidth, mGeometry.scaledHeight,
                               AV_PIX_FMT_BGR0, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
                               nullptr));
@@ -114,7 +118,12 @@ bool FrameConverter::Prepare(const Source& source) {
 }
 
 Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame) {
-    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range})) return nullptr;
+    // Colour space and range as numbers: a value no enumerator names (straight from the file)
+    // counts as undeclared.
+    if (!Prepare(Source{frame.width, frame.height, frame.format, RawValue(frame.colorspace),
+                        RawValue(frame.color_range)})) {
+        return nullptr;
+    }
     std::uint8_t* planes[4] = {mScaled.get(), nullptr, nullptr, nullptr};
     int strides[4] = {mScaledStride, 0, 0, 0};
     const int rows = sws_scale(mSws.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);

@@ -1,5 +1,7 @@
 #include "VideoDecoder.h"
 
+#include "StreamFields.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,10 +28,20 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The decoder of a stream's codec, looked up by the codec's number among the codecs this FFmpeg
+// describes (a number from the file may be none of them).
+const AVCodec* DecoderOf(const AVCodecParameters& par) {
+    const int id = RawValue(par.codec_id);
+    for (const AVCodecDescriptor* d = avcodec_descriptor_next(nullptr); d; d = avcodec_descriptor_next(d)) {
+        if (d->id == id) return avcodec_find_decoder(d->id);
+    }
+    return nullptr;
+}
+
 bool IsMovingPicture(const AVStream& stream) {
     const AVCodecParameters& par = *stream.codecpar;
-    return par.codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
-           avcodec_find_decoder(par.codec_id) != nullptr;
+    return RawValue(par.codec_type) == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+           DecoderOf(par) != nullptr;
 }
 
 AVStream* FindVideoStream(AVFormatContext& format) {
@@ -81,7 +93,7 @@ FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
 }
 
 CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const AVCodec* codec = DecoderOf(*stream.codecpar);
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context) throw std::bad_alloc();
     int result = avcodec_parameters_to_context(context.get(), stream.codecpar);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -232,6 +233,37 @@ TEST(HostileFiles, aMovieCutInTheMiddleGivesTheFramesItHas) {
             EXPECT_NEAR(movie->Position(), kind.FrameStart(k), 0.001);
         }
     }
+}
+
+// An MPEG-4 AVI whose header declares colour space 177, a number no colour space has: the movie
+// opens, moves everywhere and gives pictures of its size (or nil), never an exception.
+TEST(HostileFiles, aColourSpaceOfNoKnownValueIsReadAsUndeclared) {
+    const std::string path = std::string(STROBELLE_MEDIA_FIXTURES) + "/colorspace-out-of-range.avi";
+    std::string error;
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path, error);
+    ASSERT_FALSE(movie.IsNil()) << error;
+    int pictures = 0;
+    const auto look = [&] {
+        const fw::Ref<fw::Picture> picture = movie->Picture();
+        if (picture.IsNil()) return;
+        ++pictures;
+        EXPECT_EQ(picture->Width(), movie->MovieWidth());
+        EXPECT_EQ(picture->Height(), movie->MovieHeight());
+    };
+    // Every frame forward, then jumps back and past both ends.
+    double previous = -1;
+    for (int step = 0; step < 100 && movie->Position() > previous; ++step) {
+        previous = movie->Position();
+        look();
+        movie->SetPosition(movie->NextFrameStart());
+    }
+    const double duration = movie->Duration();
+    for (const double t : {duration / 2, 0.0, duration + 1, -1.0, duration / 3}) {
+        movie->SetPosition(t);
+        EXPECT_LE(movie->Position(), std::max(duration, 0.0));
+        look();
+    }
+    EXPECT_GT(pictures, 5);
 }
 
 }  // namespace

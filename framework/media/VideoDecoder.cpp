@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace fw::media {
 
@@ -66,6 +69,28 @@ StreamTicks FrameTicksOf(const AVStream& stream) {
     return std::max<StreamTicks>(ticks, 1);
 }
 
+// One option dictionary per stream, as avformat_find_stream_info takes them; it replaces each
+// with what it did not consume, freed here.
+class StreamOptions {
+public:
+    explicit StreamOptions(unsigned streams) : mDicts(streams, nullptr) {}
+    ~StreamOptions() {
+        for (AVDictionary*& dict : mDicts) av_dict_free(&dict);
+    }
+    StreamOptions(const StreamOptions&) = delete;
+    StreamOptions& operator=(const StreamOptions&) = delete;
+
+    void SetAll(const char* key, const std::string& value) {
+        for (AVDictionary*& dict : mDicts) {
+            if (av_dict_set(&dict, key, value.c_str(), 0) < 0) throw std::bad_alloc();
+        }
+    }
+    AVDictionary** Data() noexcept { return mDicts.empty() ? nullptr : mDicts.data(); }
+
+private:
+    std::vector<AVDictionary*> mDicts;
+};
+
 FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
     FormatContextPtr format(avformat_alloc_context());
     if (!format) throw std::bad_alloc();
@@ -84,7 +109,11 @@ FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
         return nullptr;
     }
     format.reset(raw);
-    const int found = avformat_find_stream_info(format.get(), nullptr);
+    // The decoders that probe the streams get the frame size limit of the one that decodes:
+    // a forged header must not make them allocate for a huge frame.
+    StreamOptions probing(format->nb_streams);
+    probing.SetAll("max_pixels", std::to_string(kMaxFramePixels));
+    const int found = avformat_find_stream_info(format.get(), probing.Data());
     if (found < 0) {
         error = "cannot read the streams: " + AvErrorText(found);
         return nullptr;

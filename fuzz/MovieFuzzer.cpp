@@ -1,5 +1,6 @@
 // libFuzzer harness: any bytes, written to a file, opened as a movie and read at a few
-// positions, must give a movie or nil without a crash, a hang or a leak.
+// positions, must give a movie or nil, and a picture or nil, without a crash, an exception, a
+// hang or a leak.
 #include "framework/media/EditableMovie.h"
 
 extern "C" {
@@ -11,7 +12,6 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string>
 
 namespace {
@@ -34,8 +34,10 @@ void ReadSomePositions(fw::EditableMovie& movie, const std::uint8_t* data, std::
     for (const double t : positions) {
         movie.SetPosition(t);
         (void)movie.Position();
-        fw::Ref<fw::Picture> picture = movie.Picture();
-        if (picture->Width() != movie.MovieWidth() || picture->Height() != movie.MovieHeight()) std::abort();
+        const fw::Ref<fw::Picture> picture = movie.Picture();
+        if (picture && (picture->Width() != movie.MovieWidth() || picture->Height() != movie.MovieHeight())) {
+            std::abort();
+        }
     }
 }
 
@@ -52,12 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fd < 0) return 0;
     const bool written = WriteAll(fd, data, size);
     ::close(fd);
+    // Nothing is caught: an exception out of the movie ends the run as a finding.
     if (written) {
-        try {
-            if (fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path)) ReadSomePositions(*movie, data, size);
-        } catch (const std::exception&) {
-            // A frame that cannot be converted is reported by an exception; that is no fault.
-        }
+        if (fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path)) ReadSomePositions(*movie, data, size);
     }
     ::unlink(path);
     return 0;

@@ -2,9 +2,11 @@
 #include "PictureFiles.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,6 +47,7 @@ private:
 struct PngLayout {
     png_uint_32 width;
     png_uint_32 height;
+    int fileBitsPerPixel;  // as stored, before any transformation
     bool hasAlpha;  // an alpha channel or a transparent colour (tRNS)
 };
 
@@ -59,6 +62,7 @@ bool ReadHeader(png_structp png, png_infop info, PngLayout* layout) {
     const png_byte colorType = png_get_color_type(png, info);
     layout->width = png_get_image_width(png, info);
     layout->height = png_get_image_height(png, info);
+    layout->fileBitsPerPixel = png_get_bit_depth(png, info) * png_get_channels(png, info);
     layout->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
@@ -80,6 +84,19 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
     png_read_image(png, rows);
     png_read_end(png, info);
     return true;
+}
+
+// Whether the file has bytes enough for the rows its header claims: deflate packs at most 1032
+// bytes into one, so a small file claiming a huge picture is forged, and would fail on its first
+// rows only after the whole picture was allocated and filled. The size is already within
+// Picture::kMaxPixels, so nothing here overflows.
+bool FileCanHoldRows(std::FILE* file, const PngLayout& layout) {
+    constexpr std::uint64_t kMaxDeflateRatio = 1032;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || info.st_size < 0) return false;
+    const std::uint64_t rowBytes =
+        (std::uint64_t{layout.width} * static_cast<std::uint64_t>(layout.fileBitsPerPixel) + 7) / 8;
+    return rowBytes * layout.height <= static_cast<std::uint64_t>(info.st_size) * kMaxDeflateRatio;
 }
 
 // The alpha held in each pixel's top byte becomes the mask (255 - alpha: opaque is black).
@@ -108,6 +125,7 @@ Ref<Picture> DecodePng(std::FILE* file) {
     if (!ReadHeader(structs.Png(), structs.Info(), &layout)) return nullptr;
     // A hostile header can claim any size: refuse it before allocating anything.
     if (std::uint64_t{layout.width} * layout.height > static_cast<std::uint64_t>(Picture::kMaxPixels)) return nullptr;
+    if (!FileCanHoldRows(file, layout)) return nullptr;
     auto picture = NewPicture(static_cast<std::int32_t>(layout.width), static_cast<std::int32_t>(layout.height));
 
     std::vector<png_bytep> rows(layout.height);

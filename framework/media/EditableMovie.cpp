@@ -118,11 +118,16 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
 // or the container's when the stream has none (the container's may include longer sound).
+// The stream's duration counts from its own first timestamp, which is the first frame even where
+// the decoded frames come out stamped later: an AVI stores no display times, and with B-frames
+// FFmpeg's guessed frame times lag by the frames held back for reordering.
 double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
     const AVStream& stream = decoder.Stream();
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
         const StreamTicks start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : mClock.Origin();
-        return mClock.SecondsAt(media::AddTicks(start, stream.duration));
+        const StreamTicks end = media::AddTicks(start, stream.duration);
+        const StreamTicks from = std::min(start, mClock.Origin());
+        return mClock.SecondsAt(media::AddTicks(mClock.Origin(), media::SubtractTicks(end, from)));
     }
     const AVFormatContext& format = decoder.Format();
     if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
@@ -143,7 +148,13 @@ double EditableMovie::Impl::NextFrameStart() {
 bool EditableMovie::Impl::FetchAhead() {
     av_frame_unref(mAhead.get());
     mAheadReady = !mEnded && mDecoder->DecodeNext(*mAhead);
-    if (!mAheadReady) mEnded = true;
+    if (!mAheadReady && !mEnded) {
+        mEnded = true;
+        // No frame after the current one: the movie lasts at least to the end of it, whatever
+        // the file declared.
+        const StreamTicks length = mCurrent->pkt_duration > 0 ? mCurrent->pkt_duration : mDecoder->NominalFrameTicks();
+        mDuration = std::max(mDuration, mClock.SecondsAt(media::AddTicks(mCurrent->pts, length)));
+    }
     return mAheadReady;
 }
 

@@ -1,6 +1,7 @@
 #include "FrameConverter.h"
 
 #include "MediaLimits.h"
+#include "StreamFields.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -87,7 +88,8 @@ std::optional<DisplayGeometry> DisplayGeometry::Of(AVFormatContext& format, AVSt
 }
 
 bool FrameConverter::CanConvert(const AVFrame& frame) {
-    return sws_isSupportedInput(PlainFormat(static_cast<AVPixelFormat>(frame.format)).first) > 0;
+    const std::optional<AVPixelFormat> format = KnownPixelFormat(frame.format);
+    return format && sws_isSupportedInput(PlainFormat(*format).first) > 0;
 }
 
 FrameConverter::FrameConverter(DisplayGeometry geometry) : mGeometry(geometry) {}
@@ -111,7 +113,9 @@ bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHe
         mTargetWidth = targetWidth;
         mTargetHeight = targetHeight;
     }
-    const auto [format, fullRangeFormat] = PlainFormat(static_cast<AVPixelFormat>(source.format));
+    const std::optional<AVPixelFormat> known = KnownPixelFormat(source.format);
+    if (!known) return false;
+    const auto [format, fullRangeFormat] = PlainFormat(*known);
     SwsContextPtr sws(sws_alloc_context());
     if (!sws) throw std::bad_alloc();
     // Exact rounding and chroma interpolated to every pixel keep one-pixel colour edges true;
@@ -166,8 +170,11 @@ Ref<fw::Picture> FrameConverter::Convert(const AVFrame& frame, std::int32_t widt
     const bool transpose = mGeometry.orientation.transpose;
     const int targetWidth = transpose ? height : width;
     const int targetHeight = transpose ? width : height;
-    if (!Prepare(Source{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range}, targetWidth,
-                 targetHeight)) {
+    // Colour space and range as numbers: a value no enumerator names (straight from the file)
+    // counts as undeclared.
+    if (!Prepare(Source{frame.width, frame.height, frame.format, RawValue(frame.colorspace),
+                        RawValue(frame.color_range)},
+                 targetWidth, targetHeight)) {
         return nullptr;
     }
     Ref<fw::Picture> picture = NewPicture(width, height);

@@ -1,10 +1,15 @@
 #include "VideoDecoder.h"
 
+#include "StreamFields.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fw::media {
 
@@ -31,10 +36,20 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The decoder of a stream's codec, looked up by the codec's number among the codecs this FFmpeg
+// describes (a number from the file may be none of them).
+const AVCodec* DecoderOf(const AVCodecParameters& par) {
+    const int id = RawValue(par.codec_id);
+    for (const AVCodecDescriptor* d = avcodec_descriptor_next(nullptr); d; d = avcodec_descriptor_next(d)) {
+        if (d->id == id) return avcodec_find_decoder(d->id);
+    }
+    return nullptr;
+}
+
 bool IsMovingPicture(const AVStream& stream) {
     const AVCodecParameters& par = *stream.codecpar;
-    return par.codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
-           avcodec_find_decoder(par.codec_id) != nullptr;
+    return RawValue(par.codec_type) == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+           DecoderOf(par) != nullptr;
 }
 
 AVStream* FindVideoStream(AVFormatContext& format) {
@@ -59,6 +74,28 @@ StreamTicks FrameTicksOf(const AVStream& stream) {
     return std::max<StreamTicks>(ticks, 1);
 }
 
+// One option dictionary per stream, as avformat_find_stream_info takes them; it replaces each
+// with what it did not consume, freed here.
+class StreamOptions {
+public:
+    explicit StreamOptions(unsigned streams) : mDicts(streams, nullptr) {}
+    ~StreamOptions() {
+        for (AVDictionary*& dict : mDicts) av_dict_free(&dict);
+    }
+    StreamOptions(const StreamOptions&) = delete;
+    StreamOptions& operator=(const StreamOptions&) = delete;
+
+    void SetAll(const char* key, const std::string& value) {
+        for (AVDictionary*& dict : mDicts) {
+            if (av_dict_set(&dict, key, value.c_str(), 0) < 0) throw std::bad_alloc();
+        }
+    }
+    AVDictionary** Data() noexcept { return mDicts.empty() ? nullptr : mDicts.data(); }
+
+private:
+    std::vector<AVDictionary*> mDicts;
+};
+
 FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
     FormatContextPtr format(avformat_alloc_context());
     if (!format) throw std::bad_alloc();
@@ -77,7 +114,11 @@ FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
         return nullptr;
     }
     format.reset(raw);
-    const int found = avformat_find_stream_info(format.get(), nullptr);
+    // The decoders that probe the streams get the frame size limit of the one that decodes:
+    // a forged header must not make them allocate for a huge frame.
+    StreamOptions probing(format->nb_streams);
+    probing.SetAll("max_pixels", std::to_string(kMaxFramePixels));
+    const int found = avformat_find_stream_info(format.get(), probing.Data());
     if (found < 0) {
         error = "cannot read the streams: " + AvErrorText(found);
         return nullptr;
@@ -86,7 +127,7 @@ FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
 }
 
 CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const AVCodec* codec = DecoderOf(*stream.codecpar);
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context) throw std::bad_alloc();
     int result = avcodec_parameters_to_context(context.get(), stream.codecpar);

@@ -3,6 +3,7 @@
 #include "framework/graphics/PictureFiles.h"
 
 #include "tests/graphics/DecodedJpeg.h"
+#include "tests/support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <set>
 
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -229,6 +231,70 @@ TEST(ReadPNG, givesNilForASizeBeyondThePictureLimit) {
     huge.height = 100000;
     WritePngFile(huge, folder / "huge.png", /*headerOnly=*/true);
     EXPECT_TRUE(fw::ReadPNG(folder / "huge.png").IsNil());
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
+}
+
+std::string PngChunk(const char* type, const std::string& data) {
+    std::string chunk;
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
+    chunk += type;
+    chunk += data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(crc));
+    return chunk;
+}
+
+// A well-formed PNG whose header claims a size and whose data holds 16 zero bytes: 68 bytes.
+std::string ForgedPng(std::uint32_t width, std::uint32_t height, int bitDepth, int colorType) {
+    std::string header;
+    AppendBigEndian(header, width);
+    AppendBigEndian(header, height);
+    header += {static_cast<char>(bitDepth), static_cast<char>(colorType), 0, 0, 0};
+    const Bytef zeros[16] = {};
+    std::string data(compressBound(sizeof zeros), '\0');
+    uLongf size = data.size();
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(data.data()), &size, zeros, sizeof zeros), Z_OK);
+    data.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", data) +
+           PngChunk("IEND", "");
+}
+
+TEST(ReadPNG, aHeaderClaimingMoreThanTheFileCanHoldGivesNilBeforeAllocatingThePicture) {
+    TempFolder folder;
+    struct Claim {
+        const char* what;
+        std::uint32_t width, height;
+        int bitDepth, colorType;
+    };
+    const Claim claims[] = {
+        {"rgb 16000 x 16000: 1 GB of pixels", 16000, 16000, 8, PNG_COLOR_TYPE_RGB},
+        {"rgba 8000 x 6000: 192 MB, within the child's limit", 8000, 6000, 8, PNG_COLOR_TYPE_RGBA},
+        {"grey 1 bit 16000 x 16000", 16000, 16000, 1, PNG_COLOR_TYPE_GRAY},
+    };
+    for (const Claim& c : claims) {
+        const std::string path = folder / "forged.png";
+        WriteBytes(path, ForgedPng(c.width, c.height, c.bitDepth, c.colorType));
+        EXPECT_EQ(Contents(path).size(), 68u) << c.what;
+        const auto end = fw::test::RunBounded([&] { return fw::ReadPNG(path).IsNil(); }, 512, 64);
+        EXPECT_STREQ(fw::test::Describe(end), "passed") << c.what;
+    }
+    // A real picture that deflate packs nearly as tightly as it can (all zero, 1 bit) still reads.
+    PngCase flat = kRgb;
+    flat.colorType = PNG_COLOR_TYPE_GRAY;
+    flat.bitDepth = 1;
+    flat.width = 8000;
+    flat.height = 1000;
+    flat.rows.assign(std::size_t{flat.width} / 8 * flat.height, 0);
+    WritePngFile(flat, folder / "flat.png");
+    ASSERT_LT(Contents(folder / "flat.png").size(), 2000u);
+    const fw::Ref<fw::Picture> picture = fw::ReadPNG(folder / "flat.png");
+    ASSERT_FALSE(picture.IsNil());
+    EXPECT_EQ(picture->Width(), 8000);
+    EXPECT_EQ(picture->Pixel(7999, 999), 0x000000u);
 }
 
 // ---- JPEG ---------------------------------------------------------------------------------

@@ -2,11 +2,18 @@
 
 #include "MovieFixtures.h"
 
+#include "framework/base/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -305,6 +312,68 @@ TEST(EditableMovie, listenersHearEveryMoveUntilRemoved) {
     movie->RemovePositionListener(id);
     movie->SetPosition(1.0);
     EXPECT_EQ(heard, (std::vector<double>{H264().FrameStart(3), 0.0}));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 240 frames at 30 fps with 3 B-frames.
+Movie EightSeconds() {
+    Movie m = H264();
+    m.frames = 240;
+    m.rateNum = 30;
+    m.size = "64x48";
+    m.args = "-c:v libx264 -g 60 -bf 3 -b_strategy 0";
+    return m;
+}
+
+// An AVI stores no display times, so FFmpeg's frame times come out shifted by the frames held
+// back for reordering; the other containers store them.
+TEST(EditableMovie, durationReachesTheEndOfTheLastFrameInEveryContainer) {
+    const Movie m = EightSeconds();
+    const char* const files[] = {"bframes.mp4", "bframes.mkv", "bframes.avi", "bframes.ts"};
+    std::vector<std::future<std::string>> made;
+    for (const char* file : files) made.push_back(std::async(std::launch::async, fixtures::MakeMovie, m, file, ""));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(made[i].get());
+        ASSERT_FALSE(movie.IsNil());
+        EXPECT_EQ(fw::ToInt32(movie->Duration()), 8);
+        EXPECT_NEAR(movie->Duration(), 8.0, 0.002);
+        // The last second can be chosen, and every move past the end stays within the duration.
+        movie->SetPosition(7.0);
+        EXPECT_NEAR(movie->Position(), 7.0, 0.002);
+        for (const double past : {1000.0, 8.0, 7.99}) {
+            movie->SetPosition(past);
+            EXPECT_NEAR(movie->Position(), m.FrameStart(239), 0.002) << past;
+            EXPECT_LE(movie->Position(), movie->Duration()) << past;
+            EXPECT_GE(movie->Duration(), movie->Position() + m.FrameLength() - 0.002) << past;
+        }
+    }
+}
+
+TEST(EditableMovie, aFileDeclaringLessThanItHoldsLastsToItsLastFrameOnceReached) {
+    const Movie m = EightSeconds();
+    std::string bytes = ReadFile(fixtures::MakeMovie(m, "declared-short.mkv"));
+    // Matroska's segment duration (element 0x4489, an 8-byte float of milliseconds) set to 4 s.
+    const std::size_t at = bytes.find("\x44\x89\x88");
+    ASSERT_NE(at, std::string::npos);
+    const double declared = 4000.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &declared, 8);
+    for (int i = 0; i < 8; ++i) bytes[at + 3 + i] = static_cast<char>(bits >> (56 - 8 * i));
+    const std::string path = fixtures::TempFolderPath() + "/declared-short-patched.mkv";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path);
+    ASSERT_FALSE(movie.IsNil());
+    EXPECT_NEAR(movie->Duration(), 4.0, 0.002);
+    movie->SetPosition(1000);
+    EXPECT_NEAR(movie->Position(), m.FrameStart(239), 0.002);
+    EXPECT_NEAR(movie->Duration(), 8.0, 0.002);
+    EXPECT_NEAR(movie->NextFrameStart(), movie->Duration(), 1e-9);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "MovieFixtures.h"
 
+#include "tests/support/BoundedChild.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +79,134 @@ std::string AviClaiming(const std::string& file, std::uint32_t width, std::uint3
     std::memcpy(&bytes[strf + 16], &height, 4);
     const std::string path = Folder() + "/" + file;
     WriteFile(path, bytes);
+    return path;
+}
+
+// The bits of an H.264 parameter set, most significant first.
+class BitReader {
+public:
+    explicit BitReader(const std::string& bytes) : mBytes(bytes) {}
+    unsigned Bit() {
+        const unsigned bit = (static_cast<unsigned char>(mBytes.at(mPos / 8)) >> (7 - mPos % 8)) & 1u;
+        ++mPos;
+        return bit;
+    }
+    unsigned Bits(int n) {
+        unsigned v = 0;
+        while (n-- > 0) v = v << 1 | Bit();
+        return v;
+    }
+    unsigned Golomb() {
+        int zeros = 0;
+        while (Bit() == 0) ++zeros;
+        return (1u << zeros) - 1 + Bits(zeros);
+    }
+    std::size_t Position() const { return mPos; }
+
+private:
+    const std::string& mBytes;
+    std::size_t mPos = 0;
+};
+
+class BitWriter {
+public:
+    void Bit(unsigned bit) {
+        if (mUsed % 8 == 0) mBytes += '\0';
+        if (bit) mBytes.back() = static_cast<char>(mBytes.back() | (0x80 >> (mUsed % 8)));
+        ++mUsed;
+    }
+    void Bits(unsigned v, int n) {
+        while (n-- > 0) Bit((v >> n) & 1u);
+    }
+    void Golomb(unsigned v) {
+        const int width = std::bit_width(v + 1);
+        Bits(0, width - 1);
+        Bits(v + 1, width);
+    }
+    const std::string& Bytes() const { return mBytes; }
+
+private:
+    std::string mBytes;
+    std::size_t mUsed = 0;
+};
+
+// A NAL unit's payload without (Unescaped) or with (Escaped) the 0x03 bytes that keep start
+// codes out of it.
+std::string Unescaped(const std::string& nal) {
+    std::string out;
+    int zeros = 0;
+    for (const char c : nal) {
+        if (zeros >= 2 && c == 3) {
+            zeros = 0;
+            continue;
+        }
+        out += c;
+        zeros = c == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
+std::string Escaped(const std::string& payload) {
+    std::string out;
+    int zeros = 0;
+    for (const char c : payload) {
+        if (zeros >= 2 && static_cast<unsigned char>(c) <= 3) {
+            out += '\3';
+            zeros = 0;
+        }
+        out += c;
+        zeros = c == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
+// A baseline H.264 sequence parameter set with its size in macroblocks replaced.
+std::string WithFrameSize(const std::string& sps, unsigned width, unsigned height) {
+    BitReader in(sps);
+    BitWriter out;
+    const unsigned head = in.Bits(32);  // NAL header, profile, constraint flags, level
+    if ((head >> 16 & 0xFF) != 66) return "";
+    out.Bits(head, 32);
+    out.Golomb(in.Golomb());  // parameter set id
+    out.Golomb(in.Golomb());  // frame number bits
+    const unsigned order = in.Golomb();
+    out.Golomb(order);
+    if (order == 1) return "";
+    if (order == 0) out.Golomb(in.Golomb());
+    out.Golomb(in.Golomb());  // reference frames
+    out.Bit(in.Bit());
+    in.Golomb();
+    in.Golomb();
+    out.Golomb(width / 16 - 1);
+    out.Golomb(height / 16 - 1);
+    // The rest as it was, up to the stop bit (the last bit set), then a new stop bit.
+    std::size_t stop = sps.size() * 8;
+    while (stop > in.Position() && !((static_cast<unsigned char>(sps[(stop - 1) / 8]) >> (7 - (stop - 1) % 8)) & 1u)) {
+        --stop;
+    }
+    while (in.Position() + 1 < stop) out.Bit(in.Bit());
+    out.Bit(1);
+    return out.Bytes();
+}
+
+// A 16 x 16 H.264 movie in MPEG-TS whose parameter set claims another frame size: a few KB.
+std::string ForgedH264(const std::string& file, unsigned width, unsigned height) {
+    const std::string raw = Folder() + "/" + file + ".h264";
+    fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i color=gray:s=16x16:r=5 -frames:v 3 -c:v libx264 "
+                  "-profile:v baseline -f h264 " + raw);
+    std::string bytes = ReadFile(raw);
+    const std::size_t start = bytes.find(std::string("\0\0\1\x67", 4));
+    if (start == std::string::npos) return "";
+    const std::size_t begin = start + 3;
+    std::size_t end = bytes.find(std::string("\0\0\1", 3), begin);
+    if (end == std::string::npos) return "";
+    if (bytes[end - 1] == 0) --end;
+    const std::string sps = WithFrameSize(Unescaped(bytes.substr(begin, end - begin)), width, height);
+    if (sps.empty()) return "";
+    WriteFile(raw, bytes.substr(0, begin) + Escaped(sps) + bytes.substr(end));
+    // The command line's own probing keeps to a tiny frame while it copies the stream.
+    const std::string path = Folder() + "/" + file;
+    fixtures::Run("ffmpeg -nostdin -v quiet -y -max_pixels 256 -f h264 -i " + raw + " -c copy " + path);
     return path;
 }
 
@@ -232,6 +364,50 @@ TEST(HostileFiles, aMovieCutInTheMiddleGivesTheFramesItHas) {
             EXPECT_NEAR(movie->Position(), kind.FrameStart(k), 0.001);
         }
     }
+}
+
+// An MPEG-4 AVI whose header declares colour space 177, a number no colour space has: the movie
+// opens, moves everywhere and gives pictures of its size (or nil), never an exception.
+TEST(HostileFiles, aColourSpaceOfNoKnownValueIsReadAsUndeclared) {
+    const std::string path = std::string(STROBELLE_MEDIA_FIXTURES) + "/colorspace-out-of-range.avi";
+    std::string error;
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path, error);
+    ASSERT_FALSE(movie.IsNil()) << error;
+    int pictures = 0;
+    const auto look = [&] {
+        const fw::Ref<fw::Picture> picture = movie->Picture();
+        if (picture.IsNil()) return;
+        ++pictures;
+        EXPECT_EQ(picture->Width(), movie->MovieWidth());
+        EXPECT_EQ(picture->Height(), movie->MovieHeight());
+    };
+    // Every frame forward, then jumps back and past both ends.
+    double previous = -1;
+    for (int step = 0; step < 100 && movie->Position() > previous; ++step) {
+        previous = movie->Position();
+        look();
+        movie->SetPosition(movie->NextFrameStart());
+    }
+    const double duration = movie->Duration();
+    for (const double t : {duration / 2, 0.0, duration + 1, -1.0, duration / 3}) {
+        movie->SetPosition(t);
+        EXPECT_LE(movie->Position(), std::max(duration, 0.0));
+        look();
+    }
+    EXPECT_GT(pictures, 5);
+}
+
+// A few KB of H.264 whose parameter set claims 16384 x 8192: reading the streams must not make
+// the probing decoders allocate for frames of that size (nearly 1 GB).
+TEST(HostileFiles, aForgedFrameSizeIsRefusedWithoutAllocatingForIt) {
+    const std::string forged = ForgedH264("forged-size.ts", 16384, 8192);
+    ASSERT_FALSE(forged.empty());
+    std::string error;
+    const auto end = fw::test::RunBounded([&] { return fw::EditableMovie::Open(forged, error).IsNil(); });
+    EXPECT_STREQ(fw::test::Describe(end), "passed");
+    // The forging keeps the stream readable: claiming its true size, it is a movie.
+    const std::string honest = ForgedH264("honest-size.ts", 16, 16);
+    EXPECT_FALSE(fw::EditableMovie::Open(honest).IsNil());
 }
 
 }  // namespace

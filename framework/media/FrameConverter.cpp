@@ -116,6 +116,9 @@ bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHe
     const std::optional<AVPixelFormat> known = KnownPixelFormat(source.format);
     if (!known) return false;
     const auto [format, fullRangeFormat] = PlainFormat(*known);
+    // Refused before the context is set up: libswscale's threaded set-up leaks the row contexts
+    // it has made when it finds the format unreadable only afterwards.
+    if (sws_isSupportedInput(format) <= 0) return false;
     SwsContextPtr sws(sws_alloc_context());
     if (!sws) throw std::bad_alloc();
     // Exact rounding and chroma interpolated to every pixel keep one-pixel colour edges true;

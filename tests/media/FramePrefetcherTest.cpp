@@ -16,10 +16,10 @@ using fw::media::DecodedFrame;
 using fw::media::FetchedFrame;
 using fw::media::FramePrefetcher;
 
-// A decoded frame that carries its time in its timestamp.
+// A decoded frame that carries its time in its timestamp (0 for a time that is no number).
 DecodedFrame FrameAt(double t) {
     DecodedFrame decoded{fw::media::NewFrame(), t + 0.25};
-    decoded.frame->pts = static_cast<std::int64_t>(t * 1000);
+    decoded.frame->pts = std::isfinite(t) ? static_cast<std::int64_t>(t * 1000) : 0;
     return decoded;
 }
 

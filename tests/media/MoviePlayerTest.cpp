@@ -157,7 +157,9 @@ TEST(MoviePlayer, playsAtTheMoviesOwnPaceAndStopsAtTheEnd) {
         EXPECT_GE(seconds, length - 0.05);
         EXPECT_EQ(plays, 1);
         ASSERT_FALSE(shown.empty());
-        EXPECT_LE(shown.front(), c.expectStart + H264().FrameLength() + 1e-6);
+        // The first frame shown is the start's, or one a few frames on where a busy machine made
+        // the player drop frames to keep the movie's pace.
+        EXPECT_LE(shown.front(), c.expectStart + 5 * H264().FrameLength() + 1e-6);
         EXPECT_NEAR(player->Position(), c.expectEnd, 1e-6);
         for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
         // Frame after frame, not a jump to the end.

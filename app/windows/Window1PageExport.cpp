@@ -135,8 +135,8 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->StaticText2()->SetText("");
 
     // The frames' times only increase: the movie decodes and converts them ahead on worker
-    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one another:
-    // each takes the memory of the one before instead of fresh memory.
+    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one
+    // another: each takes the memory of the one before instead of fresh memory.
     const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
                                         grid.frameHeight);
     const fw::PixelMemoryReuse reuse;

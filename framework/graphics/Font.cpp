@@ -231,6 +231,17 @@ double Font::LineHeight(double size) {
     return static_cast<double>(mImpl->face->size->metrics.height) / 64.0;
 }
 
+std::int32_t Font::InkAbove(std::string_view text, double size) {
+    const FT_F26Dot6 size26 = SizeIn26Dot6(size);
+    if (size26 == 0) return 0;
+    std::lock_guard lock(mImpl->mutex);
+    std::int32_t above = 0;
+    mImpl->Layout(text, size26, [&above](const Glyph& glyph, FT_Pos) {
+        if (glyph.rows > 0) above = std::max(above, glyph.top);
+    });
+    return above;
+}
+
 void Font::Draw(Picture& target, std::string_view text, double size, std::int64_t x, std::int64_t baselineY,
                 Color pen) {
     const FT_F26Dot6 size26 = SizeIn26Dot6(size);

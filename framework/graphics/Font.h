@@ -44,6 +44,9 @@ public:
     double Width(std::string_view text, double size);
     // The distance between two baselines.
     double LineHeight(double size);
+    // How many rows of pixels the drawn text reaches above its baseline: the height of its ink
+    // as Draw lays it down (0 for text without ink, or a size of 0 or less).
+    std::int32_t InkAbove(std::string_view text, double size);
     // Blends one line of text in the pen colour onto the target, its baseline at baselineY and
     // its pen starting at x; everything outside the target is clipped.
     void Draw(Picture& target, std::string_view text, double size, std::int64_t x, std::int64_t baselineY,

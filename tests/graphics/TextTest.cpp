@@ -78,6 +78,36 @@ TEST(DrawString, widthGrowsWithTextAndSize) {
     EXPECT_THROW(g->StringWidth("1"), std::invalid_argument);
 }
 
+// The height measured is the height drawn: the topmost row with ink lies exactly that far above
+// the baseline.
+TEST(Font, inkAboveIsTheHeightOfTheTextAsDrawn) {
+    const struct {
+        const char* text;
+        double size;
+    } cases[] = {{"0123456789", 30}, {"1", 30}, {"7", 12}, {"Hg", 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto picture = fw::NewPicture(400, 120);
+        picture->Graphics()->SetTextSize(c.size);
+        picture->Graphics()->DrawString(c.text, 10, 90, 0, false);
+        std::int32_t top = -1;
+        for (std::int32_t y = 0; y < picture->Height() && top < 0; ++y) {
+            for (std::int32_t x = 0; x < picture->Width(); ++x) {
+                if (picture->Pixel(x, y) != 0xFFFFFFu) {
+                    top = y;
+                    break;
+                }
+            }
+        }
+        const std::int32_t above = fw::Font::Default().InkAbove(c.text, c.size);
+        EXPECT_GT(above, static_cast<std::int32_t>(c.size / 3));
+        EXPECT_EQ(top, 90 - above);
+    }
+    EXPECT_EQ(fw::Font::Default().InkAbove("", 30), 0);
+    EXPECT_EQ(fw::Font::Default().InkAbove(" ", 30), 0);
+    EXPECT_EQ(fw::Font::Default().InkAbove("1", 0), 0);
+}
+
 TEST(DrawString, isClippedAtEveryEdgeAndAcceptsAnyBytes) {
     auto picture = fw::NewPicture(20, 20);
     auto g = picture->Graphics();

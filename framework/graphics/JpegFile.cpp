@@ -26,7 +26,7 @@ bool IsProtected(const std::string& path) {
 }
 
 void RefuseProtected(const std::string& path) {
-    if (IsProtected(path)) throw PictureFileError(path, Cause(EACCES));
+    if (IsProtected(path)) throw PictureFileError(path, Cause(EACCES), EACCES);
 }
 
 // A file under a short temporary name in the folder of its final path. Unless committed, the
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int error = errno) const { throw PictureFileError(mFinalPath, Cause(error)); }
+    [[noreturn]] void Fail(int error = errno) const { throw PictureFileError(mFinalPath, Cause(error), error); }
 
     // mkstemp makes the file readable by its owner only; a page is a normal document.
     static mode_t NewFileMode() {
@@ -105,7 +105,8 @@ void SaveJPEG(const Picture& picture, const std::string& path, int quality) {
     }
     errno = 0;
     if (std::fwrite(image.data(), 1, image.size(), file.File()) != image.size() || std::ferror(file.File()) != 0) {
-        throw PictureFileError(path, Cause(errno != 0 ? errno : EIO));
+        const int error = errno != 0 ? errno : EIO;
+        throw PictureFileError(path, Cause(error), error);
     }
     file.Commit();
 }

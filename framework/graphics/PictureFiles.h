@@ -8,18 +8,21 @@
 namespace fw {
 
 // A picture file that could not be written. The message names the file and the cause; both are
-// also kept apart, the cause in the system's own words ("Permission denied").
+// also kept apart, the cause in the system's own words ("Permission denied"), with the system's
+// error number when the system gave the cause (0 otherwise).
 class PictureFileError : public std::runtime_error {
 public:
-    PictureFileError(const std::string& path, const std::string& reason)
-        : std::runtime_error("cannot write " + path + ": " + reason), mPath(path), mReason(reason) {}
+    PictureFileError(const std::string& path, const std::string& reason, int error = 0)
+        : std::runtime_error("cannot write " + path + ": " + reason), mPath(path), mReason(reason), mError(error) {}
 
     const std::string& Path() const noexcept { return mPath; }
     const std::string& Reason() const noexcept { return mReason; }
+    int Error() const noexcept { return mError; }
 
 private:
     std::string mPath;
     std::string mReason;
+    int mError;
 };
 
 // Reads a PNG file of any colour type; its alpha channel, if any, becomes the picture's mask.

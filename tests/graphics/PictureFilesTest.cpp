@@ -4,11 +4,13 @@
 
 #include "tests/graphics/DecodedJpeg.h"
 #include "tests/support/BoundedChild.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -436,6 +438,12 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
             EXPECT_EQ(e.Path(), path) << c.name;
             EXPECT_NE(e.Reason().find(c.cause), std::string::npos) << c.name << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.name << ": " << e.what();
+            // The system's causes come with their error number, the others with none.
+            const bool fromTheSystem = std::string(c.cause) != "65500" && std::string(c.cause) != "0 x 5";
+            EXPECT_EQ(e.Error() != 0, fromTheSystem) << c.name;
+            if (e.Error() != 0) {
+                EXPECT_EQ(e.Reason(), std::strerror(e.Error())) << c.name;
+            }
         }
         folder.UnlockAll();
         EXPECT_EQ(Listing(folder.Path()), before) << c.name;
@@ -460,28 +468,7 @@ TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
     }
 }
 
-// Lowers this process's largest file size for the life of the guard, as a full disk would stop
-// a write midway; the signal that the limit raises is ignored, so the write fails instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
-        rlimit limited = mPrevious;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
-        std::signal(SIGXFSZ, mPreviousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mPrevious{};
-    void (*mPreviousHandler)(int) = nullptr;
-};
+using fw::test::FileSizeLimit;
 
 TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) {
     TempFolder folder;

@@ -14,10 +14,32 @@ namespace page_files {
 
 std::string PageName(const std::string& folderName, std::int32_t page);
 
-// The names of pages 1 to pageCount under which something other than a folder already stands
-// in the folder, in page order: what writing the pages would replace. A folder of a page's name
-// is not counted, since it is never replaced: writing that page fails instead.
-std::vector<std::string> ExistingPageFiles(const fw::FolderItem& folder, std::int32_t pageCount);
+// A page of the run whose name something stands under that the page cannot replace.
+struct BlockedPage {
+    std::string name;
+    bool folder = false;  // a folder; else a file that may not be changed
+};
+
+// What stands in the folder under the names of the pages.
+struct PagesInFolder {
+    // Pages 1 to pageCount whose name something replaceable already has: a file, or a link (the
+    // link itself is replaced, not what it leads to, even when it leads nowhere).
+    std::vector<std::string> replaceable;
+    // Pages 1 to pageCount whose name a folder has, or a file that may not be changed.
+    std::vector<BlockedPage> blocked;
+    // Files and links named like pages after pageCount: what an earlier, longer flip book left.
+    std::vector<std::string> later;
+};
+
+// Looks at pages 1 to pageCount, and at the folder's other entries for later pages; each list in
+// page order.
+PagesInFolder LookAtPages(const fw::FolderItem& folder, std::int32_t pageCount);
+
+// Whether a page written to that path could not replace what stands there: a folder, or a file
+// whose owner may not write it (never replaced, even by root) or that this user may not write.
+// A link is replaceable; nothing there at all is too.
+enum class Obstacle { kNone, kFolder, kProtectedFile };
+Obstacle ObstacleAt(const std::string& path);
 
 }  // namespace page_files
 

@@ -79,23 +79,36 @@ std::int32_t HeightAt(std::int32_t width, FrameSize frame) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(height, 1));
 }
 
-}  // namespace
-
-std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
-    if (frame.width < 1 || frame.height < 1 || CellFits(frameCount, frame, redLine, timeStamp)) return frame;
-    // A wider frame makes a cell no narrower and no lower, so the widths that fit are all those
-    // below the first that does not: search for the last of them.
-    const auto fits = [&](std::int32_t width) {
-        return CellFits(frameCount, FrameSize{width, HeightAt(width, frame)}, redLine, timeStamp);
-    };
-    std::int32_t low = kMinScaledWidth - 1;  // taken to fit
-    std::int32_t high = frame.width;         // does not fit
+// The widest frame of that aspect, narrower than the frame itself, whose cell fits the page;
+// 0 when none does. A wider frame makes a cell no narrower and no lower, so the widths that fit
+// are all those below the first that does not: search for the last of them.
+std::int32_t LargestFittingWidth(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
+    std::int32_t low = 0;            // taken to fit
+    std::int32_t high = frame.width;  // does not fit
     while (high - low > 1) {
         const std::int32_t middle = low + (high - low) / 2;
-        (fits(middle) ? low : high) = middle;
+        const bool fits = CellFits(frameCount, FrameSize{middle, HeightAt(middle, frame)}, redLine, timeStamp);
+        (fits ? low : high) = middle;
     }
-    if (low < kMinScaledWidth) return std::nullopt;
-    return FrameSize{low, HeightAt(low, frame)};
+    return low;
+}
+
+}  // namespace
+
+std::int32_t MinScaledCellHeight(std::int32_t digitHeight) { return Add32(kNumberRise, digitHeight); }
+
+std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp,
+                                         std::int32_t minCellHeight) {
+    if (frame.width < 1 || frame.height < 1 || CellFits(frameCount, frame, redLine, timeStamp)) return frame;
+    const std::int32_t width = LargestFittingWidth(frameCount, frame, redLine, timeStamp);
+    const FrameSize fitted{width, HeightAt(width, frame)};
+    if (width < kMinScaledWidth || CellHeight(fitted.height, timeStamp) < minCellHeight) return std::nullopt;
+    return fitted;
+}
+
+Misfit WhyNoFrameFits(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
+    return LargestFittingWidth(frameCount, frame, redLine, timeStamp) < kMinScaledWidth ? Misfit::kTooNarrow
+                                                                                       : Misfit::kTooLow;
 }
 
 Grid MakeGrid(std::int32_t frameCount, std::int32_t frameWidth, std::int32_t frameHeight, bool redLine,

@@ -21,6 +21,10 @@ inline constexpr std::int32_t kResolution = 300;
 inline constexpr double kTextSize = 30;
 // Height of the strip under the frame that holds the time stamp.
 inline constexpr std::int32_t kTimeStampStrip = 50;
+// A frame's number is written 30 pixels right of its cell's left edge, its baseline this far
+// above the cell's bottom edge.
+inline constexpr std::int32_t kNumberLeft = 30;
+inline constexpr std::int32_t kNumberRise = 50;
 
 // Seconds between two frames taken evenly over [start, end], the first at start and the last at
 // end. A single frame has no step: it is taken at start.
@@ -54,11 +58,22 @@ inline constexpr std::int32_t kMinScaledWidth = 32;
 // Whether one cell of frames of that size fits the page: at least one whole column and row.
 bool CellFits(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp);
 
+// The lowest cell a scaled frame may leave: its number, whose digits rise digitHeight pixels
+// above their baseline, then stays inside the cell.
+std::int32_t MinScaledCellHeight(std::int32_t digitHeight);
+
 // The size a movie's frames are drawn at. Frames whose cell fits the page keep their own size.
 // Larger ones are scaled to the largest width W' whose cell fits, the height following the
-// frame's aspect, rounded to the nearest pixel. Nothing when no frame at least kMinScaledWidth
-// wide fits. A frame of no width or height is left as it is: it has nothing to lay out.
-std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp);
+// frame's aspect, rounded to the nearest pixel. Nothing when that frame would be narrower than
+// kMinScaledWidth or its cell lower than minCellHeight. A frame of no width or height is left as
+// it is: it has nothing to lay out.
+std::optional<FrameSize> FittedFrameSize(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp,
+                                         std::int32_t minCellHeight);
+
+// Why FittedFrameSize found no size for a frame: the largest frame whose cell fits would be
+// narrower than kMinScaledWidth, or else its cell would be too low for its number.
+enum class Misfit { kTooNarrow, kTooLow };
+Misfit WhyNoFrameFits(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp);
 
 // One export's grid, in the order its quantities are worked out.
 struct Grid {

@@ -15,6 +15,7 @@
 #include "framework/graphics/PixelMemory.h"
 #include "framework/media/EditableMovie.h"
 #include "framework/system/SystemServices.h"
+#include "framework/ui/LongRun.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,7 +52,8 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
     g->SetForeColor(fw::RGB(0, 0, 0));
     g->DrawPicture(frame, fw::Add32(x0, grid.bindingMargin), y0, fw::kDrawDefault, fw::kDrawDefault, 0, 0,
                    fw::kDrawDefault, fw::kDrawDefault);
-    g->DrawString(fw::Str(fw::Add32(i, 1)), fw::Add32(x0, 30), fw::Sub32(yB, 50), 0, false);
+    g->DrawString(fw::Str(fw::Add32(i, 1)), fw::Add32(x0, page_grid::kNumberLeft), fw::Sub32(yB, page_grid::kNumberRise),
+                  0, false);
     if (window.CheckBoxAfficherTemps()->Value()) {
         // The time that the movie reached, which may differ from the time asked for.
         const double t = window.FilmOriginal->Position();
@@ -83,22 +85,44 @@ fw::Ref<fw::Picture> NewPage() {
     return page;
 }
 
-// Why no page can hold a frame: the red line's steps, unless the frames would not fit even
-// without it.
-std::string NoRoomForFrames(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp) {
-    if (redLine && page_grid::FittedFrameSize(frameCount, frame, false, timeStamp)) {
-        return messages::RedLineFillsThePage(frameCount);
-    }
-    return messages::FramesTooTall();
+// The lowest cell that a scaled frame may have: one that holds its number's digits, as high as
+// the page's font draws them at the page's text size.
+std::int32_t MinScaledCellHeight() {
+    return page_grid::MinScaledCellHeight(fw::Font::Default().InkAbove("0123456789", page_grid::kTextSize));
 }
 
-// Whether the run may write its pages into the folder: yes when none of its page files is there
-// yet, else as the user answers. Files past the run's last page do not count.
-bool MayReplaceExistingPages(const fw::FolderItem& folder, std::int32_t pageCount) {
-    const std::vector<std::string> existing = page_files::ExistingPageFiles(folder, pageCount);
-    if (existing.empty()) return true;
-    return fw::AskQuestion(messages::ReplaceExistingPages(folder.Name(), existing), messages::kReplace,
-                           messages::kCancel);
+// Why no page can hold a frame: the red line's steps, unless the frames would not fit even
+// without it.
+std::string NoRoomForFrames(std::int32_t frameCount, FrameSize frame, bool redLine, bool timeStamp,
+                            std::int32_t minCellHeight) {
+    if (redLine && page_grid::FittedFrameSize(frameCount, frame, false, timeStamp, minCellHeight)) {
+        return messages::RedLineLeavesNoRoom(frameCount, page_grid::WhyNoFrameFits(frameCount, frame, true, timeStamp));
+    }
+    return messages::FramesDoNotFit(page_grid::WhyNoFrameFits(frameCount, frame, false, timeStamp));
+}
+
+// Whether the run may write its pages into the folder. Not when a page's name is taken by
+// something that the page cannot replace: the user learns which, before anything is written.
+// Else yes when none of its page files is there yet, or as the user answers. Files named like
+// pages past the run's last page are never changed; the question names them.
+bool MayWritePages(const fw::FolderItem& folder, std::int32_t pageCount) {
+    const page_files::PagesInFolder pages = page_files::LookAtPages(folder, pageCount);
+    if (!pages.blocked.empty()) {
+        fw::ShowMessage(messages::PagesCannotBeReplaced(folder.Name(), pages.blocked));
+        return false;
+    }
+    if (pages.replaceable.empty()) return true;
+    return fw::AskQuestion(messages::ReplaceExistingPages(folder.Name(), pages.replaceable, pages.later),
+                           messages::kReplace, messages::kCancel);
+}
+
+// What the user learns of a page that could not be saved: the advice follows from what stands
+// under the page's name, else from the system's reason.
+std::string PageNotSaved(std::int32_t page, const fw::PictureFileError& error) {
+    const messages::SaveFailure failure = page_files::ObstacleAt(error.Path()) != page_files::Obstacle::kNone
+                                              ? messages::SaveFailure::kInTheWay
+                                              : messages::SaveFailureOf(error.Error());
+    return messages::PageNotSaved(page, error.Path(), error.Reason(), failure);
 }
 
 }  // namespace
@@ -115,9 +139,11 @@ void Window1::EnregistrerPagesFlipBook() {
     const bool redLine = CheckBoxAfficherMargeDroite()->Value();
     const bool timeStamp = CheckBoxAfficherTemps()->Value();
     const FrameSize movieFrame{FilmOriginal->MovieWidth(), FilmOriginal->MovieHeight()};
-    const std::optional<FrameSize> frame = page_grid::FittedFrameSize(frameCount, movieFrame, redLine, timeStamp);
+    const std::int32_t minCellHeight = MinScaledCellHeight();
+    const std::optional<FrameSize> frame =
+        page_grid::FittedFrameSize(frameCount, movieFrame, redLine, timeStamp, minCellHeight);
     if (!frame) {
-        fw::ShowMessage(NoRoomForFrames(frameCount, movieFrame, redLine, timeStamp));
+        fw::ShowMessage(NoRoomForFrames(frameCount, movieFrame, redLine, timeStamp, minCellHeight));
         return;
     }
     const fw::Ref<fw::FolderItem> folder = fw::SelectFolder();
@@ -127,7 +153,7 @@ void Window1::EnregistrerPagesFlipBook() {
     const double timeStep = page_grid::TimeStep(StartMovie, EndMovie, NbImages);
     const Grid grid = page_grid::MakeGrid(NbImages, frame->width, frame->height, redLine, timeStamp);
     NbPages = grid.pageCount;
-    if (!MayReplaceExistingPages(*folder, NbPages)) return;
+    if (!MayWritePages(*folder, NbPages)) return;
 
     const WindowProgressRef progress = NewWindowProgress();
     progress->Show();
@@ -140,6 +166,8 @@ void Window1::EnregistrerPagesFlipBook() {
     const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
                                         grid.frameHeight);
     const fw::PixelMemoryReuse reuse;
+    // The window system is served between frames, user input is dropped until the run ends.
+    fw::LongRun run;
     for (std::int32_t p = 1; p <= NbPages; ++p) {
         const fw::Ref<fw::FolderItem> pageFile =
             fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(page_files::PageName(folder->Name(), p));
@@ -151,6 +179,7 @@ void Window1::EnregistrerPagesFlipBook() {
                 if (i >= NbImages) continue;
                 DrawCell(*this, page->Graphics(), grid, timeStep, i, r, c);
                 ShowProgress(*progress, fw::Add32(i, 1), NbImages);
+                run.Serve();
             }
         }
         // A page that cannot be written ends the run: the pages saved so far stay, and the user
@@ -158,8 +187,9 @@ void Window1::EnregistrerPagesFlipBook() {
         try {
             pageFile->SaveAsJPEG(page);
         } catch (const fw::PictureFileError& error) {
+            run.End();
             progress->Close();
-            fw::ShowMessage(messages::PageNotSaved(p, error.Path(), error.Reason()));
+            fw::ShowMessage(PageNotSaved(p, error));
             return;
         }
         pageFile->Launch(true);

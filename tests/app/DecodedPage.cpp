@@ -34,7 +34,8 @@ fw::Ref<fw::Picture> Crop(const fw::Picture& picture, std::int32_t x, std::int32
     return part;
 }
 
-int TextMismatch(const fw::Picture& page, const std::string& text, std::int32_t x, std::int32_t baseline) {
+int TextMismatch(const fw::Picture& page, const std::string& text, std::int32_t x, std::int32_t baseline,
+                 std::int32_t top) {
     // The box holds the text's advance and ascent with a little room on every side, and nothing
     // more, so that what lies next to the text on the page does not count.
     constexpr std::int32_t kRoom = 4, kAbove = 34, kBelow = 8;
@@ -47,6 +48,7 @@ int TextMismatch(const fw::Picture& page, const std::string& text, std::int32_t 
     const fw::Ref<fw::Picture> shown = Crop(page, x - kRoom, baseline - kAbove, width, kAbove + kBelow);
     int differing = 0;
     for (std::int32_t y = 0; y < drawn->Height(); ++y) {
+        if (baseline - kAbove + y < top) continue;
         for (std::int32_t i = 0; i < drawn->Width(); ++i) {
             if (std::abs(fw::Green(drawn->Pixel(i, y)) - fw::Green(shown->Pixel(i, y))) > 96) ++differing;
         }

@@ -5,6 +5,7 @@
 #include "framework/graphics/Picture.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace strobelle::test {
@@ -30,6 +31,8 @@ fw::Ref<fw::Picture> Crop(const fw::Picture& picture, std::int32_t x, std::int32
 
 // How many pixels of the box whose baseline-left corner is (x, baseline) differ clearly from the
 // same text drawn in black at size 30 on white: 0 or nearly so when the page shows that text.
-int TextMismatch(const fw::Picture& page, const std::string& text, std::int32_t x, std::int32_t baseline);
+// Rows of the box above `top` are not compared (a cell's outline, say).
+int TextMismatch(const fw::Picture& page, const std::string& text, std::int32_t x, std::int32_t baseline,
+                 std::int32_t top = std::numeric_limits<std::int32_t>::min());
 
 }  // namespace strobelle::test

@@ -1,5 +1,6 @@
 // The page export end to end: a real movie, scripted dialogs and launches, pages read back from
 // their JPEG files.
+#include "app/windows/PageExportMessages.h"
 #include "app/windows/Window1.h"
 #include "app/windows/WindowProgress.h"
 
@@ -7,8 +8,10 @@
 #include "DecodedPage.h"
 #include "tests/files/TempFolder.h"
 #include "tests/media/MovieFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "framework/base/Numbers.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/FontLookup.h"
 #include "framework/system/ScriptedSystemServices.h"
 
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,7 +105,19 @@ public:
 
     bool Launch(const std::string& path, bool activate) override {
         launched.push_back({fs::exists(path), ReadProgress()});
+        if (onLaunch) onLaunch(path);
         return ScriptedSystemServices::Launch(path, activate);
+    }
+
+    // Called when the export asks for its folder and after each page is opened: what the user
+    // or the system does meanwhile.
+    int foldersAsked = 0;
+    std::function<void()> onChooseFolder;
+    std::function<void(const std::string&)> onLaunch;
+    std::optional<std::string> ChooseFolder() override {
+        ++foldersAsked;
+        if (onChooseFolder) onChooseFolder();
+        return ScriptedSystemServices::ChooseFolder();
     }
 
     // Whether the progress window was open when each message showed.
@@ -192,7 +208,13 @@ protected:
     strobelle::Window1Ref window;
 };
 
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The frame index that the cell at (x0, y0) of a page shows, read from its grey levels.
+
 int FrameIn(const fw::Picture& page, std::int32_t x0, std::int32_t y0, std::int32_t margin) {
     return fixtures::FrameIndexOf(*strobelle::test::Crop(page, x0 + margin, y0, kFrameWidth, kFrameHeight),
                                   SlowMovie());
@@ -402,7 +424,7 @@ fixtures::Movie LargeMovie(const char* name, int width, int height) {
     movie.name = name;
     movie.file = std::string(name) + ".mov";
     movie.args = "-c:v mjpeg -q:v 3 -pix_fmt yuvj420p -vf scale=" + std::to_string(width) + ":" +
-                 std::to_string(height) + ":flags=neighbor";
+                 std::to_string(height) + ":flags=neighbor,setsar=1";
     movie.frames = 8;
     movie.rateNum = 1;
     movie.rateDen = 1;
@@ -503,26 +525,37 @@ TEST_F(PageExport, aLongRunWithTheRedLineScalesItsFramesToLeaveRoomForTheLines) 
 }
 
 TEST_F(PageExport, whenNoFrameCanFitItSaysWhyAndChangesNothing) {
+    const std::string redLineAdvice =
+        "\n\nTake fewer frames per second, choose a shorter stretch, or turn the red line off.";
     struct Case {
         const char* what;
-        bool tallMovie;
+        const char* movie;  // nullptr: the 320 x 240 movie
+        int movieWidth, movieHeight;
         std::int32_t frames;
         bool redLine;
         std::string message;
     };
     const Case cases[] = {
-        {"the red line's steps fill the page", false, 1221, true,
+        {"the red line's steps leave frames too short for their numbers", nullptr, 0, 0, 1178, true,
+         "The pages cannot be made: with the red line, each of the 1178 frames moves its line 2 pixels to the "
+         "right. These steps take 2354 of the 2480 pixels across a page, and in the room left the frames would be "
+         "too short for their numbers to fit in their cells." + redLineAdvice},
+        {"the red line's steps leave frames too narrow", nullptr, 0, 0, 1221, true,
          "The pages cannot be made: with the red line, each of the 1221 frames moves its line 2 pixels to the "
-         "right, and these steps alone fill the width of a page.\n\n"
-         "Take fewer frames per second, choose a shorter stretch, or turn the red line off."},
-        {"frames too narrow for their height", true, 4, true,
+         "right. These steps take 2440 of the 2480 pixels across a page, and in the room left the frames would be "
+         "too narrow to be seen." + redLineAdvice},
+        {"frames too narrow for their height", "Tall", 40, 8192, 4, true,
          "The pages cannot be made: this movie's frames are so narrow for their height that, made small enough to "
          "fit the height of a page, they would be too narrow to be seen.\n\nChoose a movie with wider frames."},
+        {"frames too wide for their height", "Flat", 3840, 146, 4, false,
+         "The pages cannot be made: this movie's frames are so wide for their height that, made small enough to fit "
+         "the width of a page, they would be too short for their numbers to fit in their cells.\n\nChoose a movie "
+         "with taller frames."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.tallMovie) {
-            const fixtures::Movie movie = LargeMovie("Tall", 40, 8192);
+        if (c.movie != nullptr) {
+            const fixtures::Movie movie = LargeMovie(c.movie, c.movieWidth, c.movieHeight);
             window->FilmOriginal = fw::EditableMovie::Open(fixtures::MakeMovie(movie, movie.file));
             ASSERT_FALSE(window->FilmOriginal.IsNil());
         }
@@ -542,21 +575,51 @@ TEST_F(PageExport, whenNoFrameCanFitItSaysWhyAndChangesNothing) {
     }
 }
 
+// The lowest cell that a scaled frame may have holds its number: a 3840 x 148 movie is drawn at
+// 1865 x 72, its number's digits from the cell's top edge down to 50 pixels above its bottom.
+TEST_F(PageExport, theLowestScaledFramesKeepTheirNumbersInTheirCells) {
+    ASSERT_EQ(fw::Font::Default().InkAbove("0123456789", 30), 22) << "the page font's digits";
+    const fixtures::Movie movie = LargeMovie("Banner", 3840, 148);
+    window->FilmOriginal = fw::EditableMovie::Open(fixtures::MakeMovie(movie, movie.file));
+    ASSERT_FALSE(window->FilmOriginal.IsNil());
+    Choose(0, 7, 8, false, false);
+
+    ExportIntoDance();
+
+    ASSERT_TRUE(services->messages.empty());
+    const fw::Ref<fw::Picture> decoded = ReadJpegPage(Page(1)).picture;
+    const fw::Picture& page = *decoded;
+    for (int r = 1; r <= 8; ++r) {
+        SCOPED_TRACE(r);
+        const int y0 = (r - 1) * 72;
+        EXPECT_EQ(fixtures::FrameIndexOf(*strobelle::test::Crop(page, 615, y0, 1865, 72), movie), r - 1);
+        EXPECT_LE(TextMismatch(page, fw::Str(r), 30, y0 + 22, y0 + 1), 3);
+        // Between the cell above's number and the outline, nothing: no digit rises out of its cell.
+        for (int y = std::max(0, y0 - 48); y < y0 - 1; ++y) {
+            for (int x = 30; x < 60; ++x) ASSERT_TRUE(IsWhite(page.Pixel(x, y))) << x << ',' << y;
+        }
+    }
+}
+
+// What stands under page 2's name changes after the question: a folder appears once page 1 is
+// opened. The run stops there, and the message says what to do about it.
 TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {
-    fs::create_directory(folder / "Dance2");  // nothing can be written under that name
-    Choose(0, 142, 150, false, false);        // 3 pages of 70
+    Choose(0, 142, 150, false, false);  // 3 pages of 70
+    services->onLaunch = [this](const std::string& path) {
+        if (path == Page(1)) fs::create_directory(folder / "Dance2");
+    };
     ProgressWindowWatcher watcher;
 
     ExportIntoDance();
 
     EXPECT_EQ(LaunchedPaths(), std::vector<std::string>{Page(1)});
     EXPECT_EQ(ReadJpegPage(Page(1)).picture->Width(), 2480);
-    EXPECT_TRUE(services->questions.empty()) << "a folder is no page file to replace";
+    EXPECT_TRUE(services->questions.empty());
     EXPECT_EQ(services->messages,
-              std::vector<std::string>{"Page 2 could not be saved as \u201C" + Page(2) +
-                                       "\u201D: Is a directory.\n\nThe pages before it are saved; no further page "
-                                       "was made. Choose a folder that you may write to and that has room, then make "
-                                       "the flip book again."});
+              std::vector<std::string>{"Page 2 could not be saved as \u201C" + strobelle::page_export_messages::
+                                           ShortenedPath(Page(2)) + "\u201D: Is a directory.\n\nThe pages before it "
+                                           "are saved; no further page was made. Move or rename Dance2 in that "
+                                           "folder, or choose another folder, then make the flip book again."});
     EXPECT_EQ(services->progressOpenAtMessage, std::vector<bool>{false}) << "the progress window closes first";
     EXPECT_EQ(watcher.hidden, 1);
     EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
@@ -564,61 +627,133 @@ TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2"})) << "no page 3, nothing temporary";
 }
 
-TEST_F(PageExport, existingPageFilesAreReplacedOnlyWhenTheUserSaysSo) {
+// When page 1 fails, no page was made, and the message does not speak of pages before it. A
+// long path is shortened in its middle, the page's own name whole.
+TEST_F(PageExport, aFirstPageThatCannotBeSavedSaysThatNoPageWasMade) {
+    const std::string longName(255, 'n');
     struct Case {
         const char* what;
-        bool replace;
-        bool protectPage2;
-        std::vector<std::string> launched;  // page numbers
-        std::vector<std::string> replaced;
-        bool message;
+        std::string folderName;
+        bool limitFileSize;
+        std::string reasonAndAdvice;
     };
     const Case cases[] = {
-        {"Cancel", false, false, {}, {}, false},
-        {"Replace", true, false, {"1", "2", "3"}, {"Dance1", "Dance2", "Dance3"}, false},
-        {"Replace, page 2 protected", true, true, {"1"}, {"Dance1"}, true},
+        {"a write stopped midway", "Dance", true,
+         "File too large.\n\nNo page was made. Check the disk, or choose another folder, then make the flip book "
+         "again."},
+        {"a name too long", longName, false,
+         "File name too long.\n\nNo page was made. Choose a folder with a shorter name or a shorter path, then make "
+         "the flip book again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        folder = temp.Path() / c.folderName;
+        fs::create_directories(folder);
+        services->messages.clear();
+        Choose(0, 9, 4, false, false);
+        {
+            std::optional<fw::test::FileSizeLimit> limit;
+            if (c.limitFileSize) limit.emplace(20000);
+            ExportIntoDance();
+        }
+
+        const std::string path = (folder / (c.folderName + "1")).string();
+        const std::string shown = strobelle::page_export_messages::ShortenedPath(path);
+        EXPECT_EQ(shown.substr(shown.size() - c.folderName.size() - 1), c.folderName + "1");
+        EXPECT_EQ(services->messages, std::vector<std::string>{"Page 1 could not be saved as \u201C" + shown +
+                                                               "\u201D: " + c.reasonAndAdvice});
+        EXPECT_TRUE(services->launches.empty());
+        EXPECT_TRUE(FilesInFolder().empty());
+    }
+}
+
+// Dance4 is named like a page after this run's last: the question says that it stays, and it does.
+TEST_F(PageExport, existingPageFilesAreReplacedOnlyWhenTheUserSaysSo) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Replace" : "Cancel");
         fs::remove_all(folder);
         fs::create_directory(folder);
         for (const char* name : {"Dance1", "Dance2", "Dance3", "Dance4"}) std::ofstream(folder / name) << "earlier";
-        if (c.protectPage2) fs::permissions(folder / "Dance2", fs::perms::owner_read | fs::perms::group_read);
         services->launches.clear();
-        services->messages.clear();
         services->questions.clear();
-        services->questionAnswers = {c.replace};
-        Choose(0, 142, 150, false, false);  // 3 pages: Dance4 is not this run's
+        services->questionAnswers = {replace};
+        Choose(0, 142, 150, false, false);  // 3 pages
         ProgressWindowWatcher watcher;
 
         ExportIntoDance();
 
         ASSERT_EQ(services->questions.size(), 1u);
         EXPECT_EQ(services->questions[0].question,
-                  "3 files named like the new pages are already in the folder \u201CDance\u201D: "
-                  "Dance1 \u2026 Dance3. Replace them with the new pages?");
+                  "3 files named like the new pages are already in the folder \u201CDance\u201D: Dance1, Dance2 and "
+                  "Dance3. Replace them with the new pages?\n\nThe folder also holds a file named like a later page "
+                  "of an earlier flip book, Dance4, which stays as it is.");
         EXPECT_EQ(services->questions[0].accept, "Replace");
         EXPECT_EQ(services->questions[0].reject, "Cancel");
-        EXPECT_EQ(watcher.shown, c.replace ? 1 : 0) << "asked before the progress window opens";
-        std::vector<std::string> launched;
-        for (const std::string& path : LaunchedPaths()) launched.push_back(path.substr(path.size() - 1));
-        EXPECT_EQ(launched, c.launched);
+        EXPECT_EQ(watcher.shown, replace ? 1 : 0) << "asked before the progress window opens";
+        EXPECT_EQ(LaunchedPaths().size(), replace ? 3u : 0u);
         for (const char* name : {"Dance1", "Dance2", "Dance3", "Dance4"}) {
-            const bool replaced = std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
-            std::ifstream in(folder / name);
-            std::string start(7, '\0');
-            in.read(start.data(), 7);
-            EXPECT_EQ(start == "earlier", !replaced) << name;
+            const bool replaced = replace && std::string(name) != "Dance4";
+            EXPECT_EQ(Contents(folder / name) == "earlier", !replaced) << name;
         }
-        EXPECT_EQ(services->messages.size(), c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_NE(services->messages[0].find("Page 2 could not be saved as \u201C" + Page(2) +
-                                                 "\u201D: Permission denied."),
-                      std::string::npos)
-                << services->messages[0];
-            EXPECT_EQ(fs::status(folder / "Dance2").permissions(), fs::perms::owner_read | fs::perms::group_read);
-        }
+        EXPECT_TRUE(services->messages.empty());
         EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2", "Dance3", "Dance4"}));
+    }
+}
+
+// A page file that no page can replace is found before anything is written: one message names
+// it, there is no question, and the earlier book stays whole, however the user would answer.
+TEST_F(PageExport, pageFilesThatCannotBeReplacedStopTheRunBeforeAnythingIsWritten) {
+    const auto protect = [](const fs::path& path) {
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a protected file", [&](const fs::path& f) { protect(f / "Dance2"); },
+         "The pages cannot be made: Dance2 in the folder \u201CDance\u201D is a file that may not be changed, which "
+         "the new page cannot replace. Nothing was written.\n\nMove or rename it, or allow changes to it, or "
+         "choose another folder, then make the flip book again."},
+        {"a folder", [](const fs::path& f) {
+             fs::remove(f / "Dance2");
+             fs::create_directory(f / "Dance2");
+         },
+         "The pages cannot be made: Dance2 in the folder \u201CDance\u201D is a folder, which the new page cannot "
+         "replace. Nothing was written.\n\nMove or rename it, or choose another folder, then make the flip book "
+         "again."},
+        {"both", [&](const fs::path& f) {
+             fs::remove(f / "Dance2");
+             fs::create_directory(f / "Dance2");
+             protect(f / "Dance3");
+         },
+         "The pages cannot be made: 2 items named like the new pages in the folder \u201CDance\u201D are folders or "
+         "files that may not be changed, which the new pages cannot replace: Dance2 and Dance3. Nothing was "
+         "written.\n\nMove or rename them, or allow changes to them, or choose another folder, then make the flip "
+         "book again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        for (const char* name : {"Dance1", "Dance2", "Dance3"}) std::ofstream(folder / name) << "earlier";
+        c.prepare(folder);
+        services->messages.clear();
+        services->questions.clear();
+        services->questionAnswers = {true};
+        Choose(0, 142, 150, false, false);  // 3 pages
+        ProgressWindowWatcher watcher;
+
+        ExportIntoDance();
+
+        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(services->questions.empty());
+        EXPECT_EQ(watcher.shown, 0);
+        EXPECT_TRUE(services->launches.empty());
+        EXPECT_EQ(Contents(folder / "Dance1"), "earlier");
+        EXPECT_EQ(Contents(folder / "Dance3"), "earlier");
+        EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2", "Dance3"})) << "nothing temporary";
     }
 }
 

@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"TinyFrame", 5, 3, 2, false, false, 0, 0, 3, 2, 826, 1753, 1447978, 1}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
+// The lowest cell for a scaled frame when the number's digits rise 22 pixels, as DejaVu Sans's
+// do at the page's text size: 50 + 22.
+constexpr int32_t kNumberRoom = 72;
+
 struct FitCase {
     std::string name;
     int32_t frames, width, height;
@@ -96,7 +100,7 @@ class FramesFitThePage : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FramesFitThePage, atTheLargestSizeWhoseCellFits) {
     const FitCase& c = GetParam();
     const std::optional<grid::FrameSize> fitted =
-        grid::FittedFrameSize(c.frames, {c.width, c.height}, c.redLine, c.timeStamp);
+        grid::FittedFrameSize(c.frames, {c.width, c.height}, c.redLine, c.timeStamp, kNumberRoom);
     ASSERT_EQ(fitted.has_value(), c.expected.has_value());
     if (!fitted) return;
     EXPECT_EQ(fitted->width, c.expected->width);
@@ -109,6 +113,7 @@ TEST_P(FramesFitThePage, atTheLargestSizeWhoseCellFits) {
     EXPECT_EQ(g.frameWidth, fitted->width);
     EXPECT_EQ(g.frameHeight, fitted->height);
     if (*fitted != grid::FrameSize{c.width, c.height}) {
+        EXPECT_GE(g.cellHeight, kNumberRoom) << "a scaled frame's number stays in its cell";
         const int32_t wider = fitted->width + 1;
         const int32_t widerHeight = static_cast<int32_t>(std::lround(static_cast<double>(wider) * c.height / c.width));
         EXPECT_FALSE(grid::CellFits(c.frames, {wider, widerHeight}, c.redLine, c.timeStamp));
@@ -129,20 +134,51 @@ INSTANTIATE_TEST_SUITE_P(
         // The red line's steps take the room: 2098 pixels for 1050 frames leave 382.
         FitCase{"RedLine1050Frames", 1050, 320, 240, true, false, grid::FrameSize{287, 215}},
         FitCase{"RedLine1029Frames", 1029, 320, 240, true, false, grid::FrameSize{319, 239}},
-        FitCase{"RedLine1220FramesLeaveTheSmallestFrame", 1220, 320, 240, true, false, grid::FrameSize{32, 24}},
-        FitCase{"RedLine1221FramesLeaveNone", 1221, 320, 240, true, false, std::nullopt},
+        // The lowest cell a scaled frame may have holds its number: 96 x 72 for 1177 frames,
+        // while 1178 would leave 95 x 71. The time-stamp strip counts towards the cell's height.
+        FitCase{"RedLine1177FramesLeaveTheLowestCell", 1177, 320, 240, true, false, grid::FrameSize{96, 72}},
+        FitCase{"RedLine1178FramesLeaveNone", 1178, 320, 240, true, false, std::nullopt},
+        FitCase{"RedLine1220FramesLeaveNone", 1220, 320, 240, true, false, std::nullopt},
+        FitCase{"RedLine1220FramesWithTheTimeStampStrip", 1220, 320, 240, true, true, grid::FrameSize{32, 24}},
+        FitCase{"RedLine1221FramesLeaveNone", 1221, 320, 240, true, true, std::nullopt},
         // Too tall: the height binds, with the time-stamp strip under it.
         FitCase{"Tall1000x4000", 10, 1000, 4000, false, false, grid::FrameSize{876, 3504}},
         FitCase{"Tall1000x4000TimeStamp", 10, 1000, 4000, false, true, grid::FrameSize{864, 3456}},
         FitCase{"TooNarrowForItsHeight", 10, 40, 8192, false, false, std::nullopt},
         FitCase{"NarrowerThanTheSmallestFrame", 10, 20, 5000, false, false, std::nullopt},
-        // A very flat frame keeps a height of one pixel.
-        FitCase{"Flat", 10, 16000, 2, false, false, grid::FrameSize{1865, 1}}),
+        // Very flat frames: 1865 wide, the cell is just high enough at 72, too low at 71.
+        FitCase{"Banner3840x148", 10, 3840, 148, false, false, grid::FrameSize{1865, 72}},
+        FitCase{"Banner3840x146", 10, 3840, 146, false, false, std::nullopt},
+        FitCase{"Flat", 10, 16000, 2, false, false, std::nullopt},
+        // A movie that fits as it is keeps its size, however low its cells.
+        FitCase{"LowButUnscaled", 300, 320, 20, true, false, grid::FrameSize{320, 20}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
+TEST(PageGrid, whyNoFrameFitsTellsTooNarrowFromTooLow) {
+    const struct {
+        const char* name;
+        int32_t frames, width, height;
+        bool redLine;
+        grid::Misfit why;
+    } cases[] = {
+        // 1178 frames leave 95 x 71; 1221 leave 40 pixels for frame and margin, a frame of 30.
+        {"RedLine1178Frames", 1178, 320, 240, true, grid::Misfit::kTooLow},
+        {"RedLine1221Frames", 1221, 320, 240, true, grid::Misfit::kTooNarrow},
+        {"RedLine1300Frames", 1300, 320, 240, true, grid::Misfit::kTooNarrow},
+        {"TooNarrowForItsHeight", 10, 40, 8192, false, grid::Misfit::kTooNarrow},
+        {"Banner3840x146", 10, 3840, 146, false, grid::Misfit::kTooLow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(grid::FittedFrameSize(c.frames, {c.width, c.height}, c.redLine, false, kNumberRoom));
+        EXPECT_EQ(grid::WhyNoFrameFits(c.frames, {c.width, c.height}, c.redLine, false), c.why);
+    }
+    EXPECT_EQ(grid::MinScaledCellHeight(22), kNumberRoom);
+}
+
 TEST(PageGrid, aFrameOfNoSizeIsNotScaled) {
-    EXPECT_EQ(grid::FittedFrameSize(10, {0, 240}, true, false), (grid::FrameSize{0, 240}));
-    EXPECT_EQ(grid::FittedFrameSize(10, {320, 0}, false, true), (grid::FrameSize{320, 0}));
+    EXPECT_EQ(grid::FittedFrameSize(10, {0, 240}, true, false, kNumberRoom), (grid::FrameSize{0, 240}));
+    EXPECT_EQ(grid::FittedFrameSize(10, {320, 0}, false, true, kNumberRoom), (grid::FrameSize{320, 0}));
 }
 
 TEST(PageGrid, marginTakesTheProductInThirtyTwoBits) {

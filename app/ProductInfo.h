@@ -4,6 +4,10 @@
 
 namespace strobelle {
 
+// The program's name as its windows show it: the main window's title, and the title of every
+// message and question box.
+inline constexpr char kProgramTitle[] = "Strobelle 1.0";
+
 // The product's web page: the one address that every web action of the program opens.
 inline constexpr char kProductWebPage[] = "https://strobelle.app/";
 // Who develops the program, as the credit lines name them.

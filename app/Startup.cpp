@@ -3,8 +3,10 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/MenuBar1.h"
+#include "app/ProductInfo.h"
 #include "app/windows/WindowMotDePasseAdministrateur.h"
 
+#include "framework/system/SystemServices.h"
 #include "framework/ui/Application.h"
 
 #include <exception>
@@ -14,6 +16,7 @@ namespace strobelle {
 
 int RunProgram(int argc, char** argv) {
     fw::RuntimeInit(argc, argv);
+    fw::system::SetBoxTitle(kProgramTitle);
     RegisterClasses();
     _Main();
     ReleaseModuleGlobals();

@@ -1,6 +1,7 @@
 #include "app/windows/Window1.h"
 
 #include "app/MenuBar1.h"
+#include "app/ProductInfo.h"
 #include "app/windows/WindowDesign.h"
 
 #include "framework/files/FolderItem.h"
@@ -20,7 +21,7 @@ const fw::PropertyList& OwnList() {
         .frame = 0,
         .composite = false,
         .backColor = 0x333333,
-        .title = "Strobelle 1.0",
+        .title = kProgramTitle,
         .liveResize = true,
         .maximizeButton = true,
         .minimizeButton = true,

@@ -32,6 +32,11 @@ std::optional<QUrl> ShowableURL(const std::string& url) {
     return parsed;
 }
 
+// The program's name when it gave one, else Qt's name for the application.
+QString BoxTitleText() {
+    return BoxTitle().empty() ? QApplication::applicationDisplayName() : QString::fromStdString(BoxTitle());
+}
+
 std::optional<std::string> Chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
@@ -78,14 +83,14 @@ void QtSystemServices::ShowMessage(const std::string& message) {
         std::cerr << message << '\n';
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(message),
+    QMessageBox box(QMessageBox::Warning, BoxTitleText(), QString::fromStdString(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 bool QtSystemServices::AskQuestion(const std::string& question, const std::string& accept, const std::string& reject) {
     if (!HaveApplication()) return false;
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(question),
+    QMessageBox box(QMessageBox::Question, BoxTitleText(), QString::fromStdString(question),
                     QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* accepting = box.addButton(QString::fromStdString(accept), QMessageBox::AcceptRole);
     QPushButton* rejecting = box.addButton(QString::fromStdString(reject), QMessageBox::RejectRole);

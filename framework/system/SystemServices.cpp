@@ -17,7 +17,16 @@ std::unique_ptr<SystemServices>& Installed() {
     return services;
 }
 
+std::string& Title() {
+    static std::string title;
+    return title;
+}
+
 }  // namespace
+
+void SetBoxTitle(const std::string& title) { Title() = title; }
+
+const std::string& BoxTitle() { return Title(); }
 
 SystemServices& Services() {
     auto& services = Installed();

@@ -38,6 +38,11 @@ SystemServices& Services();
 // Installs other services; returns the ones they replace.
 std::unique_ptr<SystemServices> InstallServices(std::unique_ptr<SystemServices> services);
 
+// The title of the message and question boxes: the program's name, as the program gives it
+// (its main window's title). Until it is given, the boxes take the Qt application's name.
+void SetBoxTitle(const std::string& title);
+const std::string& BoxTitle();
+
 // The path of this process's executable, read from /proc/self/exe; "" when it cannot be read.
 std::string RunningExecutablePath();
 

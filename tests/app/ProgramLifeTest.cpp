@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 
+#include "framework/system/SystemServices.h"
 #include "framework/ui/Application.h"
 
 #include <QTimer>
@@ -89,7 +90,12 @@ TEST(ProgramLife, okClosesTheStartupWindowAndTheProgramRunsOnWithTheMainWindow) 
     // Fires only while the event loop still turns after OK's close-then-show.
     QTimer::singleShot(200, [&] {
         stillRunning = true;
-        mainWindowOpen = !fw::_GetImplicitWindow(strobelle::Window1::kClassName).IsNil();
+        const fw::Ref<fw::Window> main = fw::_GetImplicitWindow(strobelle::Window1::kClassName);
+        mainWindowOpen = !main.IsNil();
+        // Message and question boxes carry the main window's title, the program's name.
+        if (main) {
+            EXPECT_EQ(fw::system::BoxTitle(), main->Title());
+        }
         fw::Quit(0);
     });
     QTimer::singleShot(10000, [] { fw::Quit(99); });

@@ -23,6 +23,7 @@ struct Seen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     std::vector<std::string> buttons;
     std::string defaultButton;
+    std::string title;
 };
 
 class QtMessageBoxes : public ::testing::Test {
@@ -39,6 +40,7 @@ protected:
             timer.stop();
             seen.text = box->text().toStdString();
             seen.icon = box->icon();
+            seen.title = box->windowTitle().toStdString();
             for (QAbstractButton* button : box->buttons()) seen.buttons.push_back(button->text().toStdString());
             if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text().toStdString();
             answer(*box);
@@ -95,6 +97,20 @@ TEST_F(QtMessageBoxes, aMessageShowsItsTextUntilOK) {
     EXPECT_EQ(seen.text, "Page 2 could not be saved.");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+}
+
+// The boxes carry the name that the program gives, as its main window does; until it gives one,
+// Qt's name for the application.
+TEST_F(QtMessageBoxes, boxesAreTitledWithTheProgramsName) {
+    const auto ok = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    const auto message = [&] { services.ShowMessage("A message."); };
+    const auto question = [&] { services.AskQuestion("A question?", "Yes", "No"); };
+
+    EXPECT_EQ(Run(message, ok).title, QApplication::applicationDisplayName().toStdString());
+    SetBoxTitle("Strobelle 1.0");
+    EXPECT_EQ(Run(message, ok).title, "Strobelle 1.0");
+    EXPECT_EQ(Run(question, ok).title, "Strobelle 1.0");
+    SetBoxTitle("");
 }
 
 }  // namespace

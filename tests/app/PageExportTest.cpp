@@ -17,9 +17,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -766,6 +772,78 @@ TEST_F(PageExport, oneExistingPageIsNamedInTheQuestion) {
     EXPECT_EQ(services->questions[0].question,
               "A file named Dance1 is already in the folder \u201CDance\u201D. Replace it with the new page?");
     EXPECT_TRUE(services->launches.empty());
+}
+
+// A press and release of the left button on a widget, and a key, posted for the loop to deliver.
+void PostClickAndKey(QWidget* widget) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, held,
+                                                            Qt::NoModifier));
+    }
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+}
+
+// During a run the program answers the window system: what is posted to the loop while the run
+// goes on, here once page 1 is open, is served before the run ends.
+TEST_F(PageExport, anEventPostedDuringARunIsServedBeforeItEnds) {
+    Choose(0, 142, 72, false, false);
+    bool served = false;
+    services->onLaunch = [&](const std::string& path) {
+        if (path == Page(1)) QMetaObject::invokeMethod(qApp, [&] { served = true; }, Qt::QueuedConnection);
+    };
+
+    ExportIntoDance();
+
+    EXPECT_TRUE(served);
+    EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
+}
+
+// A click on Make FlipBook given during a run is dropped: once the run ends, no other run starts.
+// The same click after the run starts one.
+TEST_F(PageExport, aClickOnMakeFlipBookDuringARunStartsNothingAfterIt) {
+    window->FilmImporte = window->FilmOriginal;  // a movie is open
+    Choose(0, 142, 72, false, false);
+    QWidget* makeFlipBook = window->CanvasCadreSelectionOK()->Widget();
+    services->onLaunch = [&](const std::string& path) {
+        if (path == Page(1)) PostClickAndKey(makeFlipBook);
+    };
+
+    ExportIntoDance();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(services->foldersAsked, 1);
+    EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
+
+    PostClickAndKey(makeFlipBook);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services->foldersAsked, 2) << "the click works outside a run";
+}
+
+// The progress window stays until the export closes it, even when its close box is used.
+TEST_F(PageExport, theProgressWindowStaysWhenItsCloseBoxIsUsedDuringARun) {
+    Choose(0, 142, 72, false, false);
+    std::optional<bool> openAfterTheCloseBox;
+    services->onLaunch = [&](const std::string& path) {
+        if (path != Page(1)) return;
+        const fw::Ref<Progress> progress = fw::RefCast<Progress>(fw::_GetImplicitWindow(Progress::kClassName));
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);  // from the window system, as sent to notify
+        qApp->notify(progress->Widget(), &close);
+        openAfterTheCloseBox = ReadProgress().open;
+    };
+    ProgressWindowWatcher watcher;
+
+    ExportIntoDance();
+
+    ASSERT_TRUE(openAfterTheCloseBox.has_value());
+    EXPECT_TRUE(*openAfterTheCloseBox);
+    ASSERT_EQ(services->launched.size(), 2u);
+    EXPECT_TRUE(services->launched[1].progress.open);
+    EXPECT_EQ(services->launched[1].progress.counter, "72/72");
+    EXPECT_EQ(watcher.hidden, 1);
+    EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
 }
 
 // Puts the desktop's font lookup back after a test that scripts its own.

@@ -110,8 +110,9 @@ std::string PageNotSaved(std::int32_t page, const std::string& path, const std::
 }
 
 std::string PagesCannotBeReplaced(const std::string& folderName, const std::vector<page_files::BlockedPage>& blocked) {
-    const bool anyFolder = std::any_of(blocked.begin(), blocked.end(), [](const page_files::BlockedPage& b) { return b.folder; });
-    const bool anyFile = std::any_of(blocked.begin(), blocked.end(), [](const page_files::BlockedPage& b) { return !b.folder; });
+    const auto isFolder = [](const page_files::BlockedPage& b) { return b.folder; };
+    const bool anyFolder = std::any_of(blocked.begin(), blocked.end(), isFolder);
+    const bool anyFile = !std::all_of(blocked.begin(), blocked.end(), isFolder);
     const std::string folder = Quoted(folderName);
     if (blocked.size() == 1) {
         const page_files::BlockedPage& only = blocked.front();

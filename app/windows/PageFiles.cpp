@@ -18,9 +18,8 @@ namespace {
 std::string PageNumberIn(const std::string& name, const std::string& folderName) {
     if (name.size() <= folderName.size() || name.compare(0, folderName.size(), folderName) != 0) return "";
     const std::string digits = name.substr(folderName.size());
-    if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return "";
-    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), isDigit)) return "";
     return digits;
 }
 

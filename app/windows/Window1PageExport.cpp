@@ -52,8 +52,8 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
     g->SetForeColor(fw::RGB(0, 0, 0));
     g->DrawPicture(frame, fw::Add32(x0, grid.bindingMargin), y0, fw::kDrawDefault, fw::kDrawDefault, 0, 0,
                    fw::kDrawDefault, fw::kDrawDefault);
-    g->DrawString(fw::Str(fw::Add32(i, 1)), fw::Add32(x0, page_grid::kNumberLeft), fw::Sub32(yB, page_grid::kNumberRise),
-                  0, false);
+    g->DrawString(fw::Str(fw::Add32(i, 1)), fw::Add32(x0, page_grid::kNumberLeft),
+                  fw::Sub32(yB, page_grid::kNumberRise), 0, false);
     if (window.CheckBoxAfficherTemps()->Value()) {
         // The time that the movie reached, which may differ from the time asked for.
         const double t = window.FilmOriginal->Position();

@@ -20,10 +20,12 @@ public:
     // Linux has no such query: always false, value untouched.
     bool Gestalt(const std::string& selector, std::int32_t& value) override;
     std::string ExecutablePath() override;
-    // A warning box over the active window, titled BoxTitle(). Without a QApplication the message goes to stderr.
+    // A warning box over the active window, titled BoxTitle(). Without a QApplication the
+    // message goes to stderr.
     void ShowMessage(const std::string& message) override;
-    // A question box over the active window, titled BoxTitle(); `reject` is its default and Escape's button, so a
-    // stray Return never takes the other. Without a QApplication the answer is false.
+    // A question box over the active window, titled BoxTitle(); `reject` is its default and
+    // Escape's button, so a stray Return never takes the other. Without a QApplication the
+    // answer is false.
     bool AskQuestion(const std::string& question, const std::string& accept, const std::string& reject) override;
 
     // A well-formed http or https address with a host, or a mailto address. Any other scheme

@@ -13,7 +13,8 @@ using strobelle::page_files::BlockedPage;
 using strobelle::page_grid::Misfit;
 using Names = std::vector<std::string>;
 
-const std::string kRedLineAdvice = "\n\nTake fewer frames per second, choose a shorter stretch, or turn the red line off.";
+const std::string kRedLineAdvice =
+    "\n\nTake fewer frames per second, choose a shorter stretch, or turn the red line off.";
 
 TEST(PageExportMessages, noRoomSaysWhatTheRedLineTakesAndWhatIsLeft) {
     const struct {
@@ -130,12 +131,14 @@ TEST(PageExportMessages, aPageNotSavedGetsAdviceForItsReason) {
         {Failure::kInTheWay, "Move or rename Dance2 in that folder, or choose another folder"},
         {Failure::kOther, "Check the disk, or choose another folder"},
     };
-    for (const auto& a : advice) EXPECT_EQ(messages::PageNotSaved(2, path, "Oops", a.failure), saved + a.advice + again);
+    for (const auto& a : advice) {
+        EXPECT_EQ(messages::PageNotSaved(2, path, "Oops", a.failure), saved + a.advice + again);
+    }
 
     // Before page 1 nothing is saved, and the message does not say otherwise.
     EXPECT_EQ(messages::PageNotSaved(1, "/home/ann/Dance/Dance1", "No space left on device", Failure::kNoSpace),
-              "Page 1 could not be saved as \u201C/home/ann/Dance/Dance1\u201D: No space left on device.\n\nNo page was "
-              "made. Make room on the disk, or choose a folder on another disk, then make the flip book again.");
+              "Page 1 could not be saved as \u201C/home/ann/Dance/Dance1\u201D: No space left on device.\n\nNo page "
+              "was made. Make room on the disk, or choose a folder on another disk, then make the flip book again.");
 }
 
 TEST(PageExportMessages, longPathsAreShortenedInTheMiddleKeepingTheName) {

@@ -190,7 +190,8 @@ double Psnr(const fw::Picture& picture, const std::vector<std::uint32_t>& refere
     return 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-// On one processor the rows are not shared out at all; set up so, libswscale once lost memory.
+// Pinned to one processor the scaler has one thread, a set-up in which libswscale loses memory
+// when it is left to count the processors itself.
 TEST(FrameConverter, sharpColourEdgesKeepTheQualityOfTheOneThreadConversionOnAllProcessorsOrOne) {
     struct Case {
         int width, height;

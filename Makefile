@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure deps clean bench fuzz sanitize
+.PHONY: run test build configure deps clean bench fuzz sanitize stall-test
 
 run: build
 	./$(BUILD)/bin/strobelle
@@ -40,6 +40,15 @@ sanitize: deps
 	  $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The built suite held up as a busy machine holds it: stopped for 0.6 s every 1.5 s, twice in a
+# row (scripts/stall-test). STALL_BUILD is the build folder to run (build-sanitize runs with the
+# sanitizers' options), STALL_CPUS pins it to those processors ("0" for one).
+STALL_BUILD ?= $(BUILD)
+STALL_CPUS ?=
+
+stall-test:
+	$(SANITIZE_ENV) scripts/stall-test $(if $(STALL_CPUS),--cpus $(STALL_CPUS)) $(STALL_BUILD)
 
 # The movie fuzzer, in its own build folder with clang and the sanitizers; not part of CI.
 # FUZZ_SECONDS=0 only builds it and makes the seed movies.

@@ -3,6 +3,8 @@
 #include "MediaLimits.h"
 #include "StreamFields.h"
 
+#include "framework/base/Processors.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -122,8 +124,10 @@ bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHe
     SwsContextPtr sws(sws_alloc_context());
     if (!sws) throw std::bad_alloc();
     // Exact rounding and chroma interpolated to every pixel keep one-pixel colour edges true;
-    // libswscale has no vector code for that, so the rows are shared out over all cores (each
-    // row is computed from the whole source, exactly as on one thread).
+    // libswscale has no vector code for that, so the rows are shared out over the processors
+    // this process may use (each row is computed from the whole source, exactly as on one
+    // thread). The count is always given: left at 0, FFmpeg 5.1 loses the two frames of every
+    // context whose count comes out at one.
     const bool set = av_opt_set_int(sws.get(), "srcw", source.width, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "srch", source.height, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "src_format", format, 0) >= 0 &&
@@ -131,7 +135,7 @@ bool FrameConverter::Prepare(const Source& source, int targetWidth, int targetHe
                      av_opt_set_int(sws.get(), "dsth", targetHeight, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGR0, 0) >= 0 &&
                      av_opt_set_int(sws.get(), "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0) >= 0 &&
-                     av_opt_set_int(sws.get(), "threads", 0, 0) >= 0;
+                     av_opt_set_int(sws.get(), "threads", UsableProcessors(), 0) >= 0;
     if (!set || sws_init_context(sws.get(), nullptr, nullptr) < 0) return false;
     mSws = std::move(sws);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);

@@ -4,7 +4,6 @@
 #include "EventGuard.h"
 #include "PictureImage.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,8 +14,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace fw {
 
@@ -25,8 +26,6 @@ namespace {
 constexpr int kBarHeight = 24;
 // The scrubber counts milliseconds.
 constexpr double kScrubberUnits = 1000.0;
-
-std::int64_t NowMilliseconds() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // "m:ss", or "h:mm:ss" from an hour on.
 QString TimeText(double seconds) {
@@ -180,13 +179,27 @@ MoviePlayer::MoviePlayer() : Control(new MoviePlayerWidget(this)), mTimer(new QT
     mTimer->setSingleShot(true);
     mTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(mTimer, &QTimer::timeout, [this] { RunGuarded([this] { Tick(); }); });
+    SetPlayClock(std::make_shared<SteadyClock>());
     // Every field is set now: the view may read them.
     View().Arrange();
 }
 
 MoviePlayer::~MoviePlayer() {
     mTimer->stop();
+    mClock->RemoveMoveListener(mClockListener);
     if (mMovie) mMovie->RemovePositionListener(mListener);
+}
+
+void MoviePlayer::SetPlayClock(std::shared_ptr<Clock> clock) {
+    if (!clock) throw NilObjectException("no clock");
+    if (mClock) mClock->RemoveMoveListener(mClockListener);
+    mClock = std::move(clock);
+    // The player lives no longer than its clock (it holds it) and removes its listener when it goes.
+    mClockListener = mClock->AddMoveListener([this] { RunGuarded([this] { Tick(); }); });
+    if (mPlaying) {
+        StartRun(mMovie->Position());
+        ScheduleTick();
+    }
 }
 
 MoviePlayerWidget& MoviePlayer::View() const { return *static_cast<MoviePlayerWidget*>(Widget()); }
@@ -238,8 +251,7 @@ void MoviePlayer::Play() {
     const double start = PlayStart();
     if (start != mMovie->Position()) mMovie->SetPosition(start);
     if (PlayEnd() <= start) return;
-    mPlayFrom = start;
-    mPlayClockStart = NowMilliseconds();
+    StartRun(start);
     mPlaying = true;
     View().Sync();
     RaiseEvent("Play");
@@ -253,20 +265,30 @@ void MoviePlayer::Stop() {
     View().Sync();
 }
 
-// Moves the movie to the time the wall clock has reached since play started.
+void MoviePlayer::StartRun(double from) {
+    mPlayFrom = from;
+    mPlayClockStart = mClock->Now();
+}
+
+// The movie time that the clock has reached in the current run.
+double MoviePlayer::PlayTime() const {
+    return mPlayFrom + std::chrono::duration<double>(mClock->Now() - mPlayClockStart).count();
+}
+
+// Shows the frame of the time the clock has reached, when it is not the one shown. Frames whose
+// time went by while the program was held up are passed over: the movie keeps its pace.
 void MoviePlayer::Tick() {
     if (!mPlaying || !mMovie) return;
     const double end = PlayEnd();
-    const double now = mPlayFrom + (NowMilliseconds() - mPlayClockStart) / 1000.0;
+    const double now = PlayTime();
     if (now < end) {
-        mMovie->SetPosition(now);
+        if (now < mMovie->Position() || now >= mMovie->NextFrameStart()) mMovie->SetPosition(now);
         ScheduleTick();
         return;
     }
     mMovie->SetPosition(end);
     if (mLooping) {
-        mPlayFrom = PlaysSelection() ? mMovie->SelStart() : 0.0;
-        mPlayClockStart = NowMilliseconds();
+        StartRun(PlaysSelection() ? mMovie->SelStart() : 0.0);
         mMovie->SetPosition(mPlayFrom);
         ScheduleTick();
         return;
@@ -276,9 +298,8 @@ void MoviePlayer::Tick() {
 
 // The next tick comes when the next frame is due.
 void MoviePlayer::ScheduleTick() {
-    const double now = mPlayFrom + (NowMilliseconds() - mPlayClockStart) / 1000.0;
     const double due = std::min(mMovie->NextFrameStart(), PlayEnd());
-    const double wait = std::clamp(std::ceil((due - now) * 1000.0), 1.0, 1000.0);
+    const double wait = std::clamp(std::ceil((due - PlayTime()) * 1000.0), 1.0, 1000.0);
     mTimer->start(static_cast<int>(wait));
 }
 

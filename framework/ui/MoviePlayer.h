@@ -2,9 +2,11 @@
 
 #include "Control.h"
 
+#include "framework/base/Clock.h"
 #include "framework/media/EditableMovie.h"
 
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 
@@ -15,9 +17,9 @@ class MoviePlayerWidget;
 // Shows an editable movie: its current frame fitted in the control with its aspect kept, over a
 // controller bar (play and pause, step buttons with HasStep, a position scrubber, the time) when
 // Controller is not 0. A move of the movie made by the program shows at once. Playing advances
-// the movie at its own frame times on a timer inside the control; with PlaySelection it plays
-// from SelStart for SelLength and stops there (an empty selection plays as without it). It plays
-// no sound.
+// the movie at its own frame times, read on the player's clock; with PlaySelection it plays from
+// SelStart for SelLength and stops there (an empty selection plays as without it). It plays no
+// sound.
 //
 // Instance events: "Open" ( ), "Play" ( ) raised when playing starts.
 class MoviePlayer : public Control {
@@ -39,6 +41,11 @@ public:
     bool Playing() const noexcept { return mPlaying; }
     void Play();
     void Stop();
+
+    // The clock that playing keeps pace with: the steady clock unless another is given (a test's
+    // manual clock). Given one while playing, the movie plays on from the frame shown.
+    const std::shared_ptr<Clock>& PlayClock() const noexcept { return mClock; }
+    void SetPlayClock(std::shared_ptr<Clock> clock);
 
     // Design-time properties. Controller 0 shows no bar; any other value the full bar.
     std::int32_t Controller() const noexcept { return mController; }
@@ -64,6 +71,8 @@ private:
     MoviePlayerWidget& View() const;
     void Tick();
     void ScheduleTick();
+    void StartRun(double from);
+    double PlayTime() const;
     void StepFrames(int direction);
     bool PlaysSelection() const;
     double PlayEnd() const;
@@ -73,8 +82,11 @@ private:
     std::uint64_t mListener = 0;
     bool mPlaySelection = false;
     bool mPlaying = false;
-    double mPlayFrom = 0.0;    // movie time where the current run began
-    std::int64_t mPlayClockStart = 0;  // wall clock of that moment, in milliseconds
+    double mPlayFrom = 0.0;             // movie time where the current run began
+    Clock::Duration mPlayClockStart{};  // the clock's time at that moment
+    std::shared_ptr<Clock> mClock;
+    std::uint64_t mClockListener = 0;
+    // Wakes the player when the next frame is due on a clock that flows.
     QTimer* mTimer;
 
     std::int32_t mController = 0;

@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
 #include <QRect>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -45,6 +48,19 @@ inline int RunTheProgram() {
     static char* argv[] = {name, nullptr};
     return strobelle::RunProgram(1, argv);
 }
+
+// Should a run of the program still go on after a long while, ends it with status 99, which the
+// test refuses: a bound against a hang only, far beyond what a slow or busy machine needs. The
+// timer goes with the guard, so that it never fires in a later run of the same process.
+class HangGuard {
+public:
+    HangGuard() {
+        QTimer::singleShot(std::chrono::minutes(2), &mContext, [] { fw::Quit(99); });
+    }
+
+private:
+    QObject mContext;
+};
 
 // Scripted system services whose executable lies in the build's bin folder, so that the named
 // pictures come from the build's Resources folder.

@@ -62,8 +62,7 @@ TEST(ProgramLife, cancelOnTheStartupWindowEndsWithStatusZeroAfterReleasingTheGlo
         strobelle::test::Click(window->CanvasCadreSelectionCancel()->Widget());
         openAfterCancel = window->IsOpen();
     });
-    // Should Cancel not end the loop, this does, with a status the test refuses.
-    QTimer::singleShot(10000, [] { fw::Quit(99); });
+    const strobelle::test::HangGuard hang;  // should Cancel not end the loop
 
     const int status = RunTheProgram();
 
@@ -75,30 +74,31 @@ TEST(ProgramLife, cancelOnTheStartupWindowEndsWithStatusZeroAfterReleasingTheGlo
     EXPECT_EQ(strobelle::Globals::Version, "");
 }
 
-// Runs last: a timer left pending by a failure here would fire in no later run.
 TEST(ProgramLife, okClosesTheStartupWindowAndTheProgramRunsOnWithTheMainWindow) {
     strobelle::test::ScriptedServicesWithResources services;
     bool stillRunning = false;
     bool mainWindowOpen = false;
+    // The check after OK goes with the test, so that it never fires in a later run.
+    QObject context;
 
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&] {
         const auto window = fw::RefCast<class strobelle::WindowMotDePasseAdministrateur>(
             fw::_GetImplicitWindow(strobelle::WindowMotDePasseAdministrateur::kClassName));
         ASSERT_FALSE(window.IsNil());
         strobelle::test::Click(window->CanvasCadreSelectionOK()->Widget());
+        // Fires only while the event loop still turns a while after OK's close-then-show.
+        QTimer::singleShot(200, &context, [&] {
+            stillRunning = true;
+            const fw::Ref<fw::Window> main = fw::_GetImplicitWindow(strobelle::Window1::kClassName);
+            mainWindowOpen = !main.IsNil();
+            // Message and question boxes carry the main window's title, the program's name.
+            if (main) {
+                EXPECT_EQ(fw::system::BoxTitle(), main->Title());
+            }
+            fw::Quit(0);
+        });
     });
-    // Fires only while the event loop still turns after OK's close-then-show.
-    QTimer::singleShot(200, [&] {
-        stillRunning = true;
-        const fw::Ref<fw::Window> main = fw::_GetImplicitWindow(strobelle::Window1::kClassName);
-        mainWindowOpen = !main.IsNil();
-        // Message and question boxes carry the main window's title, the program's name.
-        if (main) {
-            EXPECT_EQ(fw::system::BoxTitle(), main->Title());
-        }
-        fw::Quit(0);
-    });
-    QTimer::singleShot(10000, [] { fw::Quit(99); });
+    const strobelle::test::HangGuard hang;
 
     const int status = RunTheProgram();
 

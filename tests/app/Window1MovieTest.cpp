@@ -1,11 +1,15 @@
 // Opening a movie in the main window, and what the two visible sliders do with it.
 #include "Window1TestSupport.h"
 
+#include "framework/base/Clock.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -265,9 +269,13 @@ TEST_F(MainWindowTest, aMovieOpenedAfterAPreviewOfTheStretchPlays) {
     const fw::Ref<fw::MoviePlayer> player = window->MoviePlayer1();
     EXPECT_EQ(window->FilmImporte->SelLength(), 0.0) << "the new movie has no selection yet";
 
+    const auto clock = std::make_shared<fw::ManualClock>();
+    player->SetPlayClock(clock);
     player->Play();
     EXPECT_TRUE(player->Playing());
-    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 0.0, 5000);
+    clock->Advance(std::chrono::milliseconds(1100));
+    EXPECT_DOUBLE_EQ(player->Position(), 1.0) << "the frame of 1.1 s, at five frames a second";
+    EXPECT_TRUE(player->Playing());
     EXPECT_TRUE(player->Movie() == window->FilmImporte);
     player->Stop();
 }

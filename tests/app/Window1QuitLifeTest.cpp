@@ -39,8 +39,7 @@ TEST(MainWindowLife, fileQuitEndsTheProgramWithStatusZeroAndClosesNoWindowFirst)
         quit->trigger();
         openAfterQuit = window->IsOpen();
     });
-    // Should Quit not end the loop, this does, with a status the test refuses.
-    QTimer::singleShot(10000, [] { fw::Quit(99); });
+    const strobelle::test::HangGuard hang;  // should Quit not end the loop
 
     const int status = strobelle::test::RunTheProgram();
 

@@ -1,5 +1,7 @@
 #include "framework/media/FrameConverter.h"
 
+#include "tests/support/Affinity.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
@@ -188,29 +190,38 @@ double Psnr(const fw::Picture& picture, const std::vector<std::uint32_t>& refere
     return 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-TEST(FrameConverter, sharpColourEdgesKeepTheQualityOfTheOneThreadConversion) {
+// Pinned to one processor the scaler has one thread, a set-up in which libswscale loses memory
+// when it is left to count the processors itself.
+TEST(FrameConverter, sharpColourEdgesKeepTheQualityOfTheOneThreadConversionOnAllProcessorsOrOne) {
     struct Case {
         int width, height;
         AVColorSpace space;
     };
-    // HD and SD matrices; a width whose rows are not a multiple of 16 bytes; a frame shorter
-    // than there are cores to share its rows.
-    for (const Case& c : {Case{1280, 720, AVCOL_SPC_BT709}, Case{320, 240, AVCOL_SPC_SMPTE170M},
-                          Case{321, 243, AVCOL_SPC_BT470BG}, Case{34, 6, AVCOL_SPC_BT709}}) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const Frame frame = SharpColourEdges(c.width, c.height, c.space);
-        DisplayGeometry geometry;
-        geometry.scaledWidth = c.width;
-        geometry.scaledHeight = c.height;
-        FrameConverter converter(geometry);
-        const fw::Ref<fw::Picture> picture = converter.Convert(*frame);
-        ASSERT_FALSE(picture.IsNil());
-        ASSERT_EQ(picture->Width(), c.width);
-        ASSERT_EQ(picture->Height(), c.height);
-        const std::vector<std::uint32_t> reference = ReferenceConversion(*frame);
-        EXPECT_GE(Psnr(*picture, reference), 45.0);
-        for (std::size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_EQ(picture->Pixels()[i] >> 24, 0u) << "pixel " << i << " keeps its unused byte clear";
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "on one processor" : "on every processor it may use");
+        const fw::test::AffinityGuard guard;
+        if (pinned) {
+            ASSERT_TRUE(guard.PinToOne());
+        }
+        // HD and SD matrices; a width whose rows are not a multiple of 16 bytes; a frame shorter
+        // than there are cores to share its rows.
+        for (const Case& c : {Case{1280, 720, AVCOL_SPC_BT709}, Case{320, 240, AVCOL_SPC_SMPTE170M},
+                              Case{321, 243, AVCOL_SPC_BT470BG}, Case{34, 6, AVCOL_SPC_BT709}}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+            const Frame frame = SharpColourEdges(c.width, c.height, c.space);
+            DisplayGeometry geometry;
+            geometry.scaledWidth = c.width;
+            geometry.scaledHeight = c.height;
+            FrameConverter converter(geometry);
+            const fw::Ref<fw::Picture> picture = converter.Convert(*frame);
+            ASSERT_FALSE(picture.IsNil());
+            ASSERT_EQ(picture->Width(), c.width);
+            ASSERT_EQ(picture->Height(), c.height);
+            const std::vector<std::uint32_t> reference = ReferenceConversion(*frame);
+            EXPECT_GE(Psnr(*picture, reference), 45.0);
+            for (std::size_t i = 0; i < reference.size(); ++i) {
+                ASSERT_EQ(picture->Pixels()[i] >> 24, 0u) << "pixel " << i << " keeps its unused byte clear";
+            }
         }
     }
 }

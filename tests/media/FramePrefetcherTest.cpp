@@ -27,10 +27,11 @@ fw::Ref<fw::Picture> PictureOf(const AVFrame& frame) {
     return fw::NewPicture(1, static_cast<std::int32_t>(frame.pts / 500 + 1));
 }
 
-// Waits up to two seconds for a condition that another thread makes true.
+// Waits for a condition that another thread makes true; the bound is against a hang only, far
+// beyond what a slow or busy machine needs.
 template <class Condition>
 bool Eventually(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,16 +1,18 @@
+#include "framework/base/Clock.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/PictureImage.h"
 
 #include "MovieFixtures.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,57 +117,160 @@ TEST(MoviePlayer, itsPositionIsTheMoviePosition) {
     EXPECT_EQ(ShownFrame(*player), 0);
 }
 
+// The frame of the fixture that a position is the start of.
+int FrameAt(double position) { return static_cast<int>(std::lround(position / H264().FrameLength())); }
+
+// A player on a clock that the test moves, showing a movie of its own whose every move is noted.
+class ClockedPlayer {
+public:
+    ClockedPlayer() {
+        player->SetPlayClock(clock);
+        player->SetMovie(movie);
+        player->BindEvent<void>("Play", std::function<void()>([this] { ++plays; }));
+        movie->AddPositionListener([this] { mMoves.push_back(FrameAt(movie->Position())); });
+    }
+    ClockedPlayer(const ClockedPlayer&) = delete;
+    ClockedPlayer& operator=(const ClockedPlayer&) = delete;
+
+    // Moves the clock on by a number of the movie's frames; gives the frames that the movie was
+    // moved to meanwhile.
+    std::vector<int> Advance(double frames) {
+        mMoves.clear();
+        clock->Advance(std::chrono::duration_cast<fw::Clock::Duration>(
+            std::chrono::duration<double>(frames * H264().FrameLength())));
+        return mMoves;
+    }
+    int Shown() const { return FrameAt(movie->Position()); }
+
+    const std::shared_ptr<fw::ManualClock> clock = std::make_shared<fw::ManualClock>();
+    const fw::Ref<fw::MoviePlayer> player = NewPlayer();
+    const fw::Ref<fw::EditableMovie> movie = OpenH264();
+    int plays = 0;
+
+private:
+    std::vector<int> mMoves;
+};
+
+using Frames = std::vector<int>;
+
 struct PlayCase {
     const char* what;
     bool playSelection;
-    double from;       // where the movie stands when play is pressed
+    int from;  // the frame the movie stands on when play is pressed
     double selStart, selLength;
-    double expectStart, expectEnd;  // first and last frame start shown
+    int first;     // the frame play starts on
+    int endFrame;  // where the time that play ends at falls, in frames from the movie's start
+    int last;      // the frame shown when it has stopped
 };
 
-TEST(MoviePlayer, playsAtTheMoviesOwnPaceAndStopsAtTheEnd) {
+// Every frame is shown from its own start for its whole length, each once, until the end of what
+// plays: the selection's end shows the frame at its end time; the movie's end shows its last
+// frame to the end of that frame's length.
+TEST(MoviePlayer, playsFrameByFrameAtTheMoviesOwnPaceAndStopsAtTheEnd) {
     const std::vector<PlayCase> cases = {
-        {"the selection, from its start", true, 0.0, 1.0, 0.6, 1.0, 1.6},
-        {"the selection, after showing its end", true, 1.6, 1.0, 0.6, 1.0, 1.6},
-        {"the movie, from where it stands to its last frame", false, 4.0, 0.0, 0.0, 4.0, 4.76},
-        {"an empty selection, as the movie", true, 4.0, 1.0, 0.0, 4.0, 4.76},
+        {"the selection, from its start", true, 0, 1.0, 0.6, 25, 40, 40},
+        {"the selection, from a frame inside it", true, 31, 1.0, 0.6, 31, 40, 40},
+        {"the selection, after showing its end", true, 40, 1.0, 0.6, 25, 40, 40},
+        {"the movie, from where it stands to its last frame", false, 100, 0.0, 0.0, 100, 120, 119},
+        {"an empty selection, as the movie", true, 100, 1.0, 0.0, 100, 120, 119},
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const fw::Ref<fw::MoviePlayer> player = NewPlayer();
-        const fw::Ref<fw::EditableMovie> movie = OpenH264();
-        player->SetMovie(movie);
-        movie->SetSelStart(c.selStart);
-        movie->SetSelLength(c.selLength);
-        player->SetPlaySelection(c.playSelection);
-        movie->SetPosition(c.from);
-        int plays = 0;
-        player->BindEvent<void>("Play", std::function<void()>([&] { ++plays; }));
-        std::vector<double> shown;
-        movie->AddPositionListener([&] { shown.push_back(movie->Position()); });
+        ClockedPlayer p;
+        p.movie->SetSelStart(c.selStart);
+        p.movie->SetSelLength(c.selLength);
+        p.player->SetPlaySelection(c.playSelection);
+        p.movie->SetPosition(H264().FrameStart(c.from));
 
-        QElapsedTimer clock;
-        clock.start();
-        player->Play();
-        EXPECT_TRUE(player->Playing());
-        EXPECT_EQ(plays, 1);
-        EXPECT_NEAR(player->Position(), c.expectStart, 1e-6);
-        QTRY_VERIFY_WITH_TIMEOUT(!player->Playing(), 10000);
-        const double seconds = clock.elapsed() / 1000.0;
-
-        const double length = c.expectEnd - c.expectStart;
-        EXPECT_GE(seconds, length - 0.05);
-        EXPECT_EQ(plays, 1);
-        ASSERT_FALSE(shown.empty());
-        // The first frame shown is the start's, or one a few frames on where a busy machine made
-        // the player drop frames to keep the movie's pace.
-        EXPECT_LE(shown.front(), c.expectStart + 5 * H264().FrameLength() + 1e-6);
-        EXPECT_NEAR(player->Position(), c.expectEnd, 1e-6);
-        for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
-        // Frame after frame, not a jump to the end.
-        EXPECT_GE(shown.size(), static_cast<std::size_t>(length * 25 / 3));
-        EXPECT_EQ(ShownFrame(*player), static_cast<int>(std::lround(c.expectEnd * 25)));
+        p.player->Play();
+        EXPECT_TRUE(p.player->Playing());
+        EXPECT_EQ(p.plays, 1);
+        EXPECT_EQ(p.Shown(), c.first);
+        EXPECT_EQ(p.Advance(0.5), Frames{}) << "the first frame stays for its whole length";
+        // From here the clock stands half way through a frame at every step.
+        for (int reached = c.first + 1; reached < c.endFrame; ++reached) {
+            ASSERT_EQ(p.Advance(1), Frames{reached});
+            ASSERT_TRUE(p.player->Playing());
+        }
+        EXPECT_EQ(p.Advance(1), Frames{c.last}) << "the end of play shows its frame";
+        EXPECT_FALSE(p.player->Playing());
+        EXPECT_EQ(ShownFrame(*p.player), c.last);
+        EXPECT_EQ(p.Advance(10), Frames{}) << "stopped";
+        EXPECT_EQ(p.plays, 1);
     }
+}
+
+TEST(MoviePlayer, passesOverTheFramesWhoseTimeWentByWhileItWasHeldUp) {
+    ClockedPlayer p;
+    p.player->Play();
+    EXPECT_EQ(p.Advance(0.5), Frames{});
+    EXPECT_EQ(p.Advance(3), Frames{3}) << "frames 1 and 2 are passed over";
+    EXPECT_EQ(p.Advance(0.25), Frames{});
+    EXPECT_EQ(p.Advance(10), Frames{13});
+    EXPECT_EQ(ShownFrame(*p.player), 13);
+    // Held up past the end: the last frame, and play is over.
+    EXPECT_EQ(p.Advance(1000), Frames{119});
+    EXPECT_FALSE(p.player->Playing());
+    EXPECT_EQ(ShownFrame(*p.player), 119);
+}
+
+TEST(MoviePlayer, stoppedItStaysWhereItIsAndPlayedAgainItGoesOnFromThere) {
+    ClockedPlayer p;
+    p.player->Play();
+    EXPECT_EQ(p.Advance(2.5), Frames{2});
+    p.player->Stop();
+    EXPECT_EQ(p.Advance(5), Frames{});
+    EXPECT_EQ(p.Shown(), 2);
+
+    p.player->Play();
+    EXPECT_EQ(p.Shown(), 2);
+    EXPECT_EQ(p.Advance(0.5), Frames{});
+    EXPECT_EQ(p.Advance(1), Frames{3});
+
+    // Another clock given while playing: play goes on from the frame shown, on that clock only.
+    const auto other = std::make_shared<fw::ManualClock>();
+    other->Advance(std::chrono::hours(1));
+    p.player->SetPlayClock(other);
+    EXPECT_EQ(p.Advance(5), Frames{});
+    other->Advance(std::chrono::milliseconds(60));
+    EXPECT_EQ(p.Shown(), 4);
+    EXPECT_TRUE(p.player->Playing());
+}
+
+TEST(MoviePlayer, loopingItGoesBackToTheStartOfWhatPlaysAndPlaysOn) {
+    ClockedPlayer p;
+    p.player->SetLooping(true);
+    p.movie->SetSelStart(1.0);
+    p.movie->SetSelLength(0.6);
+    p.player->SetPlaySelection(true);
+    p.player->Play();
+    EXPECT_EQ(p.Shown(), 25);
+    EXPECT_EQ(p.Advance(14.5), Frames{39});
+    EXPECT_EQ(p.Advance(1), (Frames{40, 25})) << "the end's frame, then the selection's start";
+    EXPECT_TRUE(p.player->Playing());
+    EXPECT_EQ(p.Advance(0.5), Frames{});
+    EXPECT_EQ(p.Advance(1), Frames{26});
+    EXPECT_EQ(p.plays, 1) << "one start of play";
+}
+
+// The player's own timer wakes it on the steady clock; the time it takes is the machine's.
+TEST(MoviePlayer, onTheSteadyClockItPlaysToTheEndByItself) {
+    const fw::Ref<fw::MoviePlayer> player = NewPlayer();
+    const fw::Ref<fw::EditableMovie> movie = OpenH264();
+    player->SetMovie(movie);
+    movie->SetSelStart(1.0);
+    movie->SetSelLength(0.2);
+    player->SetPlaySelection(true);
+    std::vector<double> shown;
+    movie->AddPositionListener([&] { shown.push_back(movie->Position()); });
+
+    player->Play();
+    // A bound against a hang only.
+    QTRY_VERIFY_WITH_TIMEOUT(!player->Playing(), 120000);
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
+    EXPECT_EQ(FrameAt(shown.back()), 30);
+    EXPECT_EQ(ShownFrame(*player), 30);
 }
 
 TEST(MoviePlayer, theBarsButtonsPlayPauseAndStep) {

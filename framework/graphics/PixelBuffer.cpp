@@ -2,13 +2,13 @@
 
 #include "PixelMemory.h"
 
+#include "framework/base/ParallelWork.h"
+
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace fw {
 
@@ -42,21 +42,18 @@ void Release(std::uint32_t* data, std::size_t count) noexcept {
 // Above this many pixels (a page), a fill is shared out over a few threads: one core alone
 // cannot write memory as fast as the machine can.
 constexpr std::size_t kSharedFillPixels = std::size_t{4} << 20;
-constexpr unsigned kFillThreads = 4;
+constexpr std::size_t kFillParts = 4;
 
 void Fill(std::uint32_t* data, std::size_t count, std::uint32_t value) {
-    const unsigned threads = std::min(kFillThreads, std::thread::hardware_concurrency());
-    if (count < kSharedFillPixels || threads < 2) {
+    if (count < kSharedFillPixels) {
         std::fill_n(data, count, value);
         return;
     }
-    const std::size_t share = (count + threads - 1) / threads;
-    std::vector<std::jthread> helpers;
-    for (unsigned k = 1; k < threads; ++k) {
+    const std::size_t share = (count + kFillParts - 1) / kFillParts;
+    RunInParallel(kFillParts, [=](std::size_t k) {
         const std::size_t first = std::min(count, k * share);
-        helpers.emplace_back([=] { std::fill_n(data + first, std::min(share, count - first), value); });
-    }
-    std::fill_n(data, std::min(share, count), value);
+        std::fill_n(data + first, std::min(share, count - first), value);
+    });
 }
 
 }  // namespace

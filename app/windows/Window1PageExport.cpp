@@ -12,6 +12,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
+#include "framework/graphics/PixelMemory.h"
 #include "framework/media/EditableMovie.h"
 #include "framework/media/MovieLookAhead.h"
 #include "framework/system/SystemServices.h"
@@ -135,9 +136,11 @@ void Window1::EnregistrerPagesFlipBook() {
     progress->StaticText2()->SetText("");
 
     // The frames' times only increase: the movie decodes and converts them ahead on worker
-    // threads while the pages are drawn and saved here.
+    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one
+    // another: each takes the memory of the one before instead of fresh memory.
     fw::MovieLookAhead frames(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
                               grid.frameHeight);
+    const fw::PixelMemoryReuse reuse;
     ExportFramesServed = 0;
     ExportFramesMissed = 0;
     for (std::int32_t p = 1; p <= NbPages; ++p) {

@@ -14,10 +14,6 @@ namespace fw {
 
 namespace {
 
-// Each frame or slice thread of a decoder keeps a state and frames of its own: beyond four the
-// memory grows by megabytes per thread for little speed.
-constexpr unsigned kMostCodecThreads = 4;
-
 // Helper threads running for RunInParallel, in the whole process.
 std::atomic<unsigned> gHelpersBusy{0};
 
@@ -33,8 +29,6 @@ unsigned TakeHelpers(unsigned wanted) noexcept {
 }
 
 }  // namespace
-
-unsigned CodecThreads() noexcept { return std::clamp(UsableProcessors(), 1u, kMostCodecThreads); }
 
 unsigned ThreadBudget() noexcept { return UsableProcessors(); }
 

@@ -2,8 +2,6 @@
 
 #include "PixelMemory.h"
 
-#include "framework/base/ParallelWork.h"
-
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -39,28 +37,12 @@ void Release(std::uint32_t* data, std::size_t count) noexcept {
     }
 }
 
-// Above this many pixels (a page), a fill is shared out over a few threads: one core alone
-// cannot write memory as fast as the machine can.
-constexpr std::size_t kSharedFillPixels = std::size_t{4} << 20;
-constexpr std::size_t kFillParts = 4;
-
-void Fill(std::uint32_t* data, std::size_t count, std::uint32_t value) {
-    if (count < kSharedFillPixels) {
-        std::fill_n(data, count, value);
-        return;
-    }
-    const std::size_t share = (count + kFillParts - 1) / kFillParts;
-    RunInParallel(kFillParts, [=](std::size_t k) {
-        const std::size_t first = std::min(count, k * share);
-        std::fill_n(data + first, std::min(share, count - first), value);
-    });
-}
-
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count, std::uint32_t value) : mCount(count), mData(Allocate(count)) {
     try {
-        Fill(mData, mCount, value);
+        // One thread: memory reused from a page before is written as fast as several would.
+        std::fill_n(mData, mCount, value);
     } catch (...) {
         Release(mData, mCount);
         throw;

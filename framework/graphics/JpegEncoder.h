@@ -24,7 +24,8 @@ public:
 std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips);
 
 // How the buffer that an image (or a strip) is compressed into grows: to `bytes` bytes, keeping
-// what it holds. EncodeJPEG resizes the vector; what a growth throws, EncodeJPEG throws.
+// what it holds; called on the threads that compress the strips, several at once. EncodeJPEG
+// resizes the vector; what a growth throws, EncodeJPEG throws once every strip has stopped.
 using JpegBufferGrowth = std::function<void(std::vector<std::uint8_t>& buffer, std::size_t bytes)>;
 std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips, const JpegBufferGrowth& grow);
 

@@ -36,6 +36,8 @@ public:
     std::int32_t NbPages = 0;                // pages of the current export
     std::int32_t NbImagesParPages = 0;       // unused
     std::int32_t NbImages = 0;               // frames of the current export
+    std::size_t ExportFramesServed = 0;      // frames of the current export served by its lookahead
+    std::size_t ExportFramesMissed = 0;      // and missed by it
     fw::Ref<fw::EditableMovie> FilmOriginal;  // a second instance of the same file, stepped by the export
 
     // Control handlers, bound per control by event name.

@@ -14,6 +14,7 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PixelMemory.h"
 #include "framework/media/EditableMovie.h"
+#include "framework/media/MovieLookAhead.h"
 #include "framework/system/SystemServices.h"
 #include "framework/ui/LongRun.h"
 
@@ -31,16 +32,16 @@ using page_grid::FrameSize;
 using page_grid::Grid;
 
 // Draws frame i into its cell of the page, in the order outline, red line, frame, number, time
-// stamp, so that the frame covers what lies under it. The frame is drawn at the grid's frame
-// size: the movie's own, or smaller where that does not fit the page.
-void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid& grid, double timeStep,
+// stamp, so that the frame covers what lies under it. The frame, taken from the run's lookahead,
+// comes at the grid's frame size: the movie's own, or smaller where that does not fit the page.
+void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid& grid, fw::MovieLookAhead& frames,
               std::int32_t i, std::int32_t r, std::int32_t c) {
     const std::int32_t x0 = grid.CellLeft(c);
     const std::int32_t y0 = grid.CellTop(r);
     const std::int32_t yB = grid.CellBottom(r);
 
-    window.FilmOriginal->SetPosition(page_grid::FrameTime(window.StartMovie, timeStep, i));
-    const fw::Ref<fw::Picture> frame = window.FilmOriginal->Picture(grid.frameWidth, grid.frameHeight);
+    const fw::media::FetchedFrame fetched = frames.Frame(static_cast<std::size_t>(i));
+    const fw::Ref<fw::Picture>& frame = fetched.picture;
 
     g->SetForeColor(fw::RGB(0, 0, 0));
     g->DrawRect(x0, y0, grid.cellWidth, grid.cellHeight);
@@ -56,7 +57,7 @@ void DrawCell(class Window1& window, const fw::Ref<fw::Graphics>& g, const Grid&
                   fw::Sub32(yB, page_grid::kNumberRise), 0, false);
     if (window.CheckBoxAfficherTemps()->Value()) {
         // The time that the movie reached, which may differ from the time asked for.
-        const double t = window.FilmOriginal->Position();
+        const double t = fetched.position;
         g->DrawString(window.CalculHMinSec(t), fw::Add32(x0, grid.bindingMargin), fw::Sub32(yB, 15), 0, false);
     }
 }
@@ -163,9 +164,11 @@ void Window1::EnregistrerPagesFlipBook() {
     // The frames' times only increase: the movie decodes and converts them ahead on worker
     // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one
     // another: each takes the memory of the one before instead of fresh memory.
-    const fw::ScopedLookAhead lookAhead(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
-                                        grid.frameHeight);
+    fw::MovieLookAhead frames(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
+                              grid.frameHeight);
     const fw::PixelMemoryReuse reuse;
+    ExportFramesServed = 0;
+    ExportFramesMissed = 0;
     // The window system is served between frames, user input is dropped until the run ends.
     fw::LongRun run;
     for (std::int32_t p = 1; p <= NbPages; ++p) {
@@ -177,7 +180,9 @@ void Window1::EnregistrerPagesFlipBook() {
             for (std::int32_t c = 1; c <= grid.columns; ++c) {
                 const std::int32_t i = grid.FrameIndex(p, r, c);
                 if (i >= NbImages) continue;
-                DrawCell(*this, page->Graphics(), grid, timeStep, i, r, c);
+                DrawCell(*this, page->Graphics(), grid, frames, i, r, c);
+                ExportFramesServed = frames.Served();
+                ExportFramesMissed = frames.Missed();
                 ShowProgress(*progress, fw::Add32(i, 1), NbImages);
                 run.Serve();
             }

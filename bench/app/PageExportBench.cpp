@@ -1,6 +1,7 @@
 // The whole page export through the main window against the ffmpeg command line making the same
-// pages, on two movies (60 s at 30 fps, 320 x 240 and 1280 x 720, H.264 with a keyframe every
-// 10 s), the stretch 0-60 s at 5 frames per second: 300 frames, 5 and 75 pages.
+// pages, on three movies (30 fps, H.264 with a keyframe every 10 s), each over its whole length
+// at 5 frames per second: 320 x 240 and 1280 x 720 for 60 s (300 frames, 5 and 75 pages), and
+// 1920 x 1080 for 20 s (100 frames scaled down to 1865 x 1049 to fit the page, 34 pages).
 //
 // The movie is opened as the user opens it (scripted file answer), the export runs from File >
 // Save with a scripted folder answer and scripted launches, and the progress window is drawn as
@@ -8,9 +9,9 @@
 // first of each pair swaps from one repetition to the next, so that a change in the machine's
 // load falls on both. Each movie is measured in a process of its own. Prints every wall time and
 // processor time, the medians, their ratio (target <= 0.6) and each side's peak resident memory
-// (target for the export: <= 150 MB on 1280 x 720).
+// (target for the export: <= 150 MB on 320 x 240 and 1280 x 720).
 //
-//   bench_app [repetitions] [320|720|all] [player] [export-only]
+//   bench_app [repetitions] [320|720|1080|all] [player] [export-only]
 //
 // "player" opens the movie as the user does, so that the player's own instance counts in the
 // peak memory; "export-only" leaves out the ffmpeg runs, for a profiler.
@@ -54,14 +55,21 @@ struct Job {
     // The ffmpeg filter that lays out the same grid: padded cells with their outline, tiled, then
     // the page padded to A4 at 300 dpi.
     const char* filter;
+    int seconds;
+    int frames;
     std::size_t pages;
 };
 
 constexpr Job kJobs[] = {
     {"320", "320x240", "fps=5,pad=425:240:105:0:white,drawbox=0:0:425:240:black:1,tile=5x14,pad=2480:3507:0:0:white",
-     5},
+     60, 300, 5},
     {"720", "1280x720",
-     "fps=5,pad=1702:720:422:0:white,drawbox=0:0:1702:720:black:1,tile=1x4,pad=2480:3507:0:0:white", 75},
+     "fps=5,pad=1702:720:422:0:white,drawbox=0:0:1702:720:black:1,tile=1x4,pad=2480:3507:0:0:white", 60, 300,
+     75},
+    {"1080", "1920x1080",
+     "fps=5,scale=1865:1049:flags=bicubic,format=yuvj444p,pad=2480:1049:615:0:white,drawbox=0:0:2480:1049:black:1,"
+     "tile=1x3,pad=2480:3507:0:0:white",
+     20, 100, 34},
 };
 
 struct Options {
@@ -149,7 +157,7 @@ Run Spawn(const std::vector<std::string>& args) {
 std::string MakeTestMovie(const Job& job) {
     const std::string path = fixtures::TempFolderPath() + "/m" + job.name + ".mp4";
     Spawn({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-           std::string("testsrc2=size=") + job.size + ":rate=30", "-t", "60", "-c:v", "libx264", "-g", "300",
+           std::string("testsrc2=size=") + job.size + ":rate=30", "-t", std::to_string(job.seconds), "-c:v", "libx264", "-g", "300",
            "-pix_fmt", "yuv420p", path});
     return path;
 }
@@ -204,10 +212,10 @@ void Measure(const Job& job, const Options& options, fw::system::ScriptedSystemS
     } else {
         window->FilmOriginal = fw::EditableMovie::Open(movie);
         window->StartMovie = 0;
-        window->EndMovie = 60;
-        window->StaticTextNbImages()->SetText("300 frames");
+        window->EndMovie = job.seconds;
+        window->StaticTextNbImages()->SetText(std::to_string(job.frames) + " frames");
     }
-    if (window->StaticTextNbImages()->Text() != "300 frames") {
+    if (window->StaticTextNbImages()->Text() != std::to_string(job.frames) + " frames") {
         throw std::runtime_error("the movie opened with " + window->StaticTextNbImages()->Text());
     }
     window->CheckBoxAfficherMargeDroite()->SetValue(false);
@@ -215,7 +223,7 @@ void Measure(const Job& job, const Options& options, fw::system::ScriptedSystemS
 
     std::vector<Run> ours;
     std::vector<Run> theirs;
-    std::printf("%s x 300 frames, %zu pages\n", job.size, job.pages);
+    std::printf("%s x %d frames, %zu pages\n", job.size, job.frames, job.pages);
     for (int k = 0; k < options.repetitions; ++k) {
         if (options.exportOnly) {
             ours.push_back(RunExport(job, *window, services, folder, peakKnown));

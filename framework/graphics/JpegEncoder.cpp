@@ -1,18 +1,21 @@
 // Compressing pictures into JPEG images with libjpeg-turbo, in parallel strips.
 #include "JpegEncoder.h"
 
+#include "framework/base/ParallelWork.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace fw {
 
@@ -23,7 +26,7 @@ constexpr JDIMENSION kBlockRows = 8;
 // A strip holds a multiple of eight block rows: restart markers are numbered 0 to 7 in turn, one
 // after each block row, so that each strip's own markers are also the joined image's.
 constexpr JDIMENSION kStripRowsStep = 8 * kBlockRows;
-// Below this many pixels per strip, starting a thread costs more than it saves.
+// Below this many pixels per strip, handing it to another thread costs more than it saves.
 constexpr std::int64_t kPixelsPerStrip = std::int64_t{1} << 18;
 
 constexpr unsigned char kMarker = 0xFF;
@@ -64,26 +67,63 @@ struct StripJob {
     bool restartEachBlockRow;
 };
 
-// The compressed strip, in memory that libjpeg allocated with malloc.
-struct StripImage {
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    bool compressed = false;
-    char message[JMSG_LENGTH_MAX] = {};
-
-    StripImage() = default;
-    ~StripImage() { std::free(data); }
-    StripImage(const StripImage&) = delete;
-    StripImage& operator=(const StripImage&) = delete;
+// A destination that writes into a vector, doubling it whenever it is full. The library's
+// struct comes first, so the pointer libjpeg keeps is also a pointer to this. What growing
+// throws is kept and reported to libjpeg as running out of memory, which unwinds to Compress's
+// setjmp: no exception passes through the library.
+struct VectorDestination {
+    jpeg_destination_mgr library;
+    std::vector<std::uint8_t> buffer;
+    const JpegBufferGrowth* grow;
+    std::exception_ptr error;
 };
 
+constexpr std::size_t kFirstBufferBytes = std::size_t{64} << 10;
+
+VectorDestination& DestinationOf(j_compress_ptr cinfo) noexcept {
+    return *reinterpret_cast<VectorDestination*>(cinfo->dest);
+}
+
+// Makes the buffer `bytes` long and points libjpeg past the `used` bytes written so far; on
+// failure, ends the compression through the error manager.
+void Grow(j_compress_ptr cinfo, std::size_t used, std::size_t bytes) {
+    VectorDestination& destination = DestinationOf(cinfo);
+    try {
+        (*destination.grow)(destination.buffer, bytes);
+    } catch (...) {
+        destination.error = std::current_exception();
+    }
+    // Outside the handler: the jump must not leave a handled exception behind.
+    if (destination.error || destination.buffer.size() < bytes) {
+        cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+        cinfo->err->msg_parm.i[0] = 0;
+        (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+    destination.library.next_output_byte = destination.buffer.data() + used;
+    destination.library.free_in_buffer = bytes - used;
+}
+
+void StartBuffer(j_compress_ptr cinfo) { Grow(cinfo, 0, kFirstBufferBytes); }
+
+boolean GrowFullBuffer(j_compress_ptr cinfo) {
+    const std::size_t used = DestinationOf(cinfo).buffer.size();
+    Grow(cinfo, used, used * 2);
+    return TRUE;
+}
+
+void EndBuffer(j_compress_ptr cinfo) {
+    VectorDestination& destination = DestinationOf(cinfo);
+    destination.buffer.resize(destination.buffer.size() - destination.library.free_in_buffer);
+}
+
+void ResizeVector(std::vector<std::uint8_t>& buffer, std::size_t bytes) { buffer.resize(bytes); }
+
 // libjpeg reports errors by a longjmp to the setjmp below, so this frame holds nothing with a
-// destructor, and neither may any frame between it and the library. The caller destroys cinfo,
-// also after an error.
-bool Compress(jpeg_compress_struct* cinfo, JpegErrors* errors, const StripJob* job, StripImage* out) {
+// destructor, and neither may any frame between it and the library.
+bool Compress(jpeg_compress_struct* cinfo, JpegErrors* errors, VectorDestination* destination, const StripJob* job) {
     if (setjmp(errors->jump)) return false;
     jpeg_create_compress(cinfo);
-    jpeg_mem_dest(cinfo, &out->data, &out->size);
+    cinfo->dest = &destination->library;
     cinfo->image_width = job->width;
     cinfo->image_height = job->rows;
     // The 0x00RRGGBB words are read in place: B, G, R, X in memory on a little-endian machine.
@@ -120,16 +160,39 @@ bool Compress(jpeg_compress_struct* cinfo, JpegErrors* errors, const StripJob* j
     return true;
 }
 
-void CompressStrip(const StripJob& job, StripImage& out) noexcept {
-    jpeg_compress_struct cinfo{};
-    JpegErrors errors{};
-    cinfo.err = jpeg_std_error(&errors.library);
-    errors.library.error_exit = &JumpOnError;
-    errors.library.output_message = &IgnoreMessage;
-    out.compressed = Compress(&cinfo, &errors, &job, &out);
-    jpeg_destroy_compress(&cinfo);
-    if (!out.compressed) std::memcpy(out.message, errors.message, sizeof out.message);
-}
+// The one owner of a libjpeg compressor: its struct, its error manager and the buffer that the
+// compressed image is written into. Made for one image.
+class JpegCompressor {
+public:
+    explicit JpegCompressor(const JpegBufferGrowth& grow) {
+        mInfo.err = jpeg_std_error(&mErrors.library);
+        mErrors.library.error_exit = &JumpOnError;
+        mErrors.library.output_message = &IgnoreMessage;
+        mDestination.library.init_destination = &StartBuffer;
+        mDestination.library.empty_output_buffer = &GrowFullBuffer;
+        mDestination.library.term_destination = &EndBuffer;
+        mDestination.grow = &grow;
+    }
+    // Nothing to release for a struct that libjpeg never set up: it leaves mem null.
+    ~JpegCompressor() { jpeg_destroy_compress(&mInfo); }
+    JpegCompressor(const JpegCompressor&) = delete;
+    JpegCompressor& operator=(const JpegCompressor&) = delete;
+
+    // The compressed image. Rethrows what growing its buffer threw; throws JpegEncodeError
+    // for any other failure.
+    std::vector<std::uint8_t> Run(const StripJob& job) {
+        if (!Compress(&mInfo, &mErrors, &mDestination, &job)) {
+            if (mDestination.error) std::rethrow_exception(mDestination.error);
+            throw JpegEncodeError(mErrors.message);
+        }
+        return std::move(mDestination.buffer);
+    }
+
+private:
+    jpeg_compress_struct mInfo{};
+    JpegErrors mErrors{};
+    VectorDestination mDestination{};
+};
 
 // Where a compressed strip's frame height is written and where its coded data begin (after the
 // start-of-scan header) and end (before the end-of-image marker).
@@ -139,9 +202,9 @@ struct StripLayout {
     std::size_t dataEnd = 0;
 };
 
-StripLayout LayoutOf(const StripImage& strip) {
-    const unsigned char* d = strip.data;
-    const std::size_t n = strip.size;
+StripLayout LayoutOf(const std::vector<std::uint8_t>& strip) {
+    const std::uint8_t* d = strip.data();
+    const std::size_t n = strip.size();
     const auto fail = [] { return JpegEncodeError("libjpeg wrote an image of an unexpected form"); };
     if (n < 4 || d[0] != kMarker || d[n - 2] != kMarker || d[n - 1] != kEndOfImage) throw fail();
     std::optional<std::size_t> heightAt;
@@ -161,24 +224,26 @@ StripLayout LayoutOf(const StripImage& strip) {
     throw fail();
 }
 
-std::vector<std::uint8_t> Join(const std::vector<StripImage>& strips, JDIMENSION height) {
+// The strips as one image: the first strip's headers (tables, density, restart interval) stand
+// for the whole image, with the whole picture's height; the strips' coded data follow one
+// another, each after a restart marker. The first strip's buffer becomes the image's.
+std::vector<std::uint8_t> Join(std::vector<std::vector<std::uint8_t>>& strips, JDIMENSION height) {
     std::vector<StripLayout> layouts;
     std::size_t total = 2;
-    for (const StripImage& strip : strips) {
+    for (const std::vector<std::uint8_t>& strip : strips) {
         layouts.push_back(LayoutOf(strip));
         total += layouts.back().dataEnd - layouts.back().dataBegin + 2;
     }
     total += layouts.front().dataBegin;
-    std::vector<std::uint8_t> image;
+    std::vector<std::uint8_t> image = std::move(strips.front());
+    image.resize(layouts.front().dataEnd);
     image.reserve(total);
-    // The first strip's headers (tables, density, restart interval) stand for the whole image,
-    // with the whole picture's height.
-    image.insert(image.end(), strips.front().data, strips.front().data + layouts.front().dataBegin);
     image[layouts.front().heightAt] = static_cast<std::uint8_t>(height >> 8);
     image[layouts.front().heightAt + 1] = static_cast<std::uint8_t>(height & 0xFF);
-    for (std::size_t k = 0; k < strips.size(); ++k) {
-        if (k > 0) image.insert(image.end(), {kMarker, kLastRestart});
-        image.insert(image.end(), strips[k].data + layouts[k].dataBegin, strips[k].data + layouts[k].dataEnd);
+    for (std::size_t k = 1; k < strips.size(); ++k) {
+        image.insert(image.end(), {kMarker, kLastRestart});
+        image.insert(image.end(), strips[k].begin() + static_cast<std::ptrdiff_t>(layouts[k].dataBegin),
+                     strips[k].begin() + static_cast<std::ptrdiff_t>(layouts[k].dataEnd));
     }
     image.insert(image.end(), {kMarker, kEndOfImage});
     return image;
@@ -188,11 +253,14 @@ std::vector<std::uint8_t> Join(const std::vector<StripImage>& strips, JDIMENSION
 
 int JpegStripsFor(const Picture& picture) {
     const std::int64_t pixels = std::int64_t{picture.Width()} * picture.Height();
-    const auto cores = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
-    return static_cast<int>(std::clamp<std::int64_t>(pixels / kPixelsPerStrip, 1, cores));
+    return static_cast<int>(std::clamp<std::int64_t>(pixels / kPixelsPerStrip, 1, ThreadBudget()));
 }
 
 std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips) {
+    return EncodeJPEG(picture, quality, strips, &ResizeVector);
+}
+
+std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips, const JpegBufferGrowth& grow) {
     if (picture.Width() <= 0 || picture.Height() <= 0) {
         throw std::invalid_argument("a picture of " + std::to_string(picture.Width()) + " x " +
                                     std::to_string(picture.Height()) + " pixels has no JPEG form");
@@ -216,20 +284,9 @@ std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int st
                                 Density(picture.HorizontalResolution()), Density(picture.VerticalResolution()),
                                 count > 1});
     }
-    std::vector<StripImage> images(count);
-    {
-        // The first strip on this thread, the others each on one of their own; all are joined
-        // before the images go, also when starting a thread fails.
-        std::vector<std::jthread> threads;
-        for (JDIMENSION k = 1; k < count; ++k) {
-            threads.emplace_back([&job = jobs[k], &image = images[k]] { CompressStrip(job, image); });
-        }
-        CompressStrip(jobs.front(), images.front());
-    }
-    for (const StripImage& image : images) {
-        if (!image.compressed) throw JpegEncodeError(image.message);
-    }
-    if (count == 1) return std::vector<std::uint8_t>(images.front().data, images.front().data + images.front().size);
+    if (count == 1) return JpegCompressor(grow).Run(jobs.front());
+    std::vector<std::vector<std::uint8_t>> images(count);
+    RunInParallel(count, [&](std::size_t k) { images[k] = JpegCompressor(grow).Run(jobs[k]); });
     return Join(images, height);
 }
 

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,21 @@ namespace fw {
 namespace {
 
 std::string Cause(int error = errno) { return std::strerror(error); }
+
+// The process's file creation mask, as the system reports it: umask() could only read it by
+// changing it, for every thread at once. Where the system does not say, the usual 022.
+mode_t FileCreationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+            if (end != line.c_str() + 6 && mask <= 0777) return static_cast<mode_t>(mask);
+        }
+    }
+    return 022;
+}
 
 // An earlier file that its owner may not write is protected: it is not replaced, even by root,
 // for whom the folder's permissions alone would allow it.
@@ -75,12 +92,7 @@ private:
     [[noreturn]] void Fail(int error = errno) const { throw PictureFileError(mFinalPath, Cause(error), error); }
 
     // mkstemp makes the file readable by its owner only; a page is a normal document.
-    static mode_t NewFileMode() {
-        // umask can only be read by setting it; it is set back at once.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }
+    static mode_t NewFileMode() { return static_cast<mode_t>(0666 & ~FileCreationMask()); }
 
     std::string mFinalPath;
     std::string mPath;

@@ -7,8 +7,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace fw {
 
@@ -39,31 +37,12 @@ void Release(std::uint32_t* data, std::size_t count) noexcept {
     }
 }
 
-// Above this many pixels (a page), a fill is shared out over a few threads: one core alone
-// cannot write memory as fast as the machine can.
-constexpr std::size_t kSharedFillPixels = std::size_t{4} << 20;
-constexpr unsigned kFillThreads = 4;
-
-void Fill(std::uint32_t* data, std::size_t count, std::uint32_t value) {
-    const unsigned threads = std::min(kFillThreads, std::thread::hardware_concurrency());
-    if (count < kSharedFillPixels || threads < 2) {
-        std::fill_n(data, count, value);
-        return;
-    }
-    const std::size_t share = (count + threads - 1) / threads;
-    std::vector<std::jthread> helpers;
-    for (unsigned k = 1; k < threads; ++k) {
-        const std::size_t first = std::min(count, k * share);
-        helpers.emplace_back([=] { std::fill_n(data + first, std::min(share, count - first), value); });
-    }
-    std::fill_n(data, std::min(share, count), value);
-}
-
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count, std::uint32_t value) : mCount(count), mData(Allocate(count)) {
     try {
-        Fill(mData, mCount, value);
+        // One thread: memory reused from a page before is written as fast as several would.
+        std::fill_n(mData, mCount, value);
     } catch (...) {
         Release(mData, mCount);
         throw;

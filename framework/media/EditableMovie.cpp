@@ -7,6 +7,7 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -17,11 +18,6 @@ using media::FramePtr;
 using media::StreamTicks;
 
 namespace {
-
-// Whether a picture fetched ahead answers a request for width x height.
-bool IsOfSize(const Ref<fw::Picture>& picture, std::int32_t width, std::int32_t height) {
-    return !picture || (picture->Width() == width && picture->Height() == height);
-}
 
 // How far a keyframe's decoding time may lie before its display time (frames held back for
 // reordering): a keyframe found this much before a target is surely shown at or before it.
@@ -45,7 +41,7 @@ class EditableMovie::Impl {
 public:
     static std::unique_ptr<Impl> Open(const std::string& path, std::string& error);
 
-    double Duration() const noexcept { return mDuration; }
+    double Duration() const noexcept { return mDuration.load(std::memory_order_relaxed); }
     double Position() const noexcept { return mClock.SecondsAt(mCurrent->pts); }
     void SetPosition(double seconds);
     // The current frame's picture, and a given frame's, at width x height.
@@ -80,7 +76,8 @@ private:
     FramePtr mAhead;
     bool mAheadReady = false;
     bool mEnded = false;
-    double mDuration;
+    // Raised by whichever thread has the decoder when it finds the end; read from any.
+    std::atomic<double> mDuration;
 };
 
 std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string& path, std::string& error) {
@@ -141,7 +138,7 @@ double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const
 
 double EditableMovie::Impl::NextFrameStart() {
     if (!mAheadReady) FetchAhead();
-    if (!mAheadReady) return std::max(mDuration, Position());
+    if (!mAheadReady) return std::max(Duration(), Position());
     return mClock.SecondsAt(mAhead->pts);
 }
 
@@ -153,7 +150,8 @@ bool EditableMovie::Impl::FetchAhead() {
         // No frame after the current one: the movie lasts at least to the end of it, whatever
         // the file declared.
         const StreamTicks length = mCurrent->pkt_duration > 0 ? mCurrent->pkt_duration : mDecoder->NominalFrameTicks();
-        mDuration = std::max(mDuration, mClock.SecondsAt(media::AddTicks(mCurrent->pts, length)));
+        mDuration.store(std::max(Duration(), mClock.SecondsAt(media::AddTicks(mCurrent->pts, length))),
+                        std::memory_order_relaxed);
     }
     return mAheadReady;
 }
@@ -265,44 +263,51 @@ double EditableMovie::Duration() const noexcept { return mImpl->Duration(); }
 double EditableMovie::Position() const noexcept { return mShown ? mShown->position : mImpl->Position(); }
 
 void EditableMovie::SetPosition(double seconds) {
-    if (mLookAhead && mLookAhead->IsNext(seconds)) {
-        media::FetchedFrame frame = mLookAhead->Take();
-        mShown = Shown{seconds, frame.position, std::move(frame.picture)};
-    } else {
-        EndLookAhead();
-        mShown.reset();
-        mImpl->SetPosition(seconds);
-    }
+    RefuseWhileLent();
+    mShown.reset();
+    mImpl->SetPosition(seconds);
+    TellListeners();
+}
+
+void EditableMovie::TellListeners() {
     // A copy: a listener may remove itself or others.
     const auto listeners = mListeners;
     for (const auto& [id, listener] : listeners) listener();
 }
 
 double EditableMovie::NextFrameStart() {
-    EndLookAhead();
+    RefuseWhileLent();
     Reseat();
     return mImpl->NextFrameStart();
 }
 
-void EditableMovie::LookAhead(std::vector<double> times) { LookAhead(std::move(times), MovieWidth(), MovieHeight()); }
+void EditableMovie::RefuseWhileLent() const {
+    if (mLent) throw std::logic_error("the movie's decoder is lent to a lookahead");
+}
 
-void EditableMovie::LookAhead(std::vector<double> times, std::int32_t width, std::int32_t height) {
-    EndLookAhead();
-    // From here on the decoder belongs to the worker: what the movie shows is answered from here.
-    if (!mShown) mShown = Shown{mImpl->Position(), mImpl->Position(), std::nullopt};
+std::unique_ptr<media::FramePrefetcher> EditableMovie::Lend(std::vector<double> times, std::int32_t width,
+                                                            std::int32_t height) {
+    RefuseWhileLent();
     const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{width} * height * 4, 1);
     const auto depth = static_cast<std::size_t>(std::clamp(kLookAheadBytes / pictureBytes, std::int64_t{1}, kMostFramesAhead));
+    if (!mShown) mShown = Shown{mImpl->Position(), mImpl->Position()};
     Impl* impl = mImpl.get();
-    mLookAhead = std::make_unique<media::FramePrefetcher>(
+    auto prefetcher = std::make_unique<media::FramePrefetcher>(
         std::move(times), depth,
         [impl](double t) {
             impl->SetPosition(t);
             return media::DecodedFrame{impl->CurrentFrame(), impl->Position()};
         },
         [impl, width, height](const AVFrame& frame) { return impl->Convert(frame, width, height); });
+    // From here on the decoder belongs to the prefetcher's workers.
+    mLent = true;
+    return prefetcher;
 }
 
-void EditableMovie::EndLookAhead() noexcept { mLookAhead.reset(); }
+void EditableMovie::Show(double requested, double position) {
+    mShown = Shown{requested, position};
+    TellListeners();
+}
 
 // Brings the decoder back to the frame shown, after a lookahead took it further.
 void EditableMovie::Reseat() {
@@ -322,30 +327,11 @@ void EditableMovie::RemovePositionListener(std::uint64_t id) noexcept { mListene
 Ref<fw::Picture> EditableMovie::Picture() { return Picture(MovieWidth(), MovieHeight()); }
 
 Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height) {
-    // The picture fetched ahead, once, when it has the size asked for (a frame that could not be
-    // converted has no picture at any size); any other request converts the frame again.
-    if (mShown && mShown->picture && IsOfSize(*mShown->picture, width, height)) {
-        Ref<fw::Picture> picture = std::move(*mShown->picture);
-        mShown->picture.reset();
-        return picture;
-    }
-    EndLookAhead();
+    RefuseWhileLent();
     Reseat();
     return mImpl->Picture(width, height);
 }
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
-
-ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times) : mMovie(movie) {
-    mMovie->LookAhead(std::move(times));
-}
-
-ScopedLookAhead::ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times, std::int32_t width,
-                                 std::int32_t height)
-    : mMovie(movie) {
-    mMovie->LookAhead(std::move(times), width, height);
-}
-
-ScopedLookAhead::~ScopedLookAhead() { mMovie->EndLookAhead(); }
 
 }  // namespace fw

@@ -13,12 +13,15 @@
 
 namespace fw {
 
+class MovieLookAhead;
 namespace media {
 class FramePrefetcher;
 }
 
 // A movie file opened for frame-accurate reading. Each instance owns its own demuxer and decoder,
 // so two instances on one file move independently. Times are seconds from the first frame.
+// While a MovieLookAhead borrows the decoder, SetPosition, Picture and NextFrameStart throw
+// std::logic_error; Duration and Position answer from any thread that owns the movie.
 class EditableMovie {
 public:
     // A finished movie, or nil when the file holds no readable video (or is refused).
@@ -36,6 +39,8 @@ public:
     // Moves to the frame displayed at that time: the last frame whose start time is at or before
     // it; below 0 the first frame, past the end the last frame.
     void SetPosition(double seconds);
+    // Whether a MovieLookAhead has the decoder now.
+    bool IsLent() const noexcept { return mLent; }
     // The current frame as a new picture of MovieWidth x MovieHeight (display size), or nil when
     // that frame cannot be converted.
     Ref<fw::Picture> Picture();
@@ -56,17 +61,6 @@ public:
     std::int32_t MovieWidth() const noexcept;
     std::int32_t MovieHeight() const noexcept;
 
-    // Announces the times that the movie will be moved to next, one after another: their frames
-    // are then decoded and converted on a worker thread, a few ahead, while the caller does other
-    // work, and SetPosition to each of them in turn (the same numbers) finds its frame ready.
-    // Pictures come at width x height (the movie's own size by default). Moving anywhere else,
-    // or asking for the frame after the current one or for a second picture of one frame, ends
-    // the lookahead first; the movie then goes on from the frame it showed last.
-    void LookAhead(std::vector<double> times);
-    void LookAhead(std::vector<double> times, std::int32_t width, std::int32_t height);
-    // Stops the worker and waits for it; the frames it decoded that were not asked for go.
-    void EndLookAhead() noexcept;
-
     double SelStart() const noexcept { return mSelStart; }
     void SetSelStart(double v) noexcept { mSelStart = v; }
     double SelLength() const noexcept { return mSelLength; }
@@ -75,40 +69,32 @@ public:
     class Impl;
 
 private:
+    friend class MovieLookAhead;
     explicit EditableMovie(std::unique_ptr<Impl> impl);
 
     // The frame shown while the decoder may stand elsewhere (during a lookahead, or after one
-    // until the decoder is needed again): the time asked for, the time reached, and the picture
-    // fetched ahead (nil for a frame that could not be converted) until it is handed out.
+    // until the decoder is needed again): the time asked for and the time reached.
     struct Shown {
         double requested = 0.0;
         double position = 0.0;
-        std::optional<Ref<fw::Picture>> picture;
     };
+    // Lends the decoder to a prefetcher of the frames at `times` at width x height, from the
+    // frame shown now; Return, once the prefetcher is gone, gives it back. In between the movie
+    // shows the frames that the lookahead hands out (Show).
+    std::unique_ptr<media::FramePrefetcher> Lend(std::vector<double> times, std::int32_t width, std::int32_t height);
+    void Return() noexcept { mLent = false; }
+    void Show(double requested, double position);
+    void RefuseWhileLent() const;
     void Reseat();
+    void TellListeners();
 
     std::unique_ptr<Impl> mImpl;
     std::optional<Shown> mShown;
-    // After mImpl, so that it goes first: its worker uses mImpl.
-    std::unique_ptr<media::FramePrefetcher> mLookAhead;
+    bool mLent = false;
     std::map<std::uint64_t, PositionListener> mListeners;
     std::uint64_t mNextListener = 1;
     double mSelStart = 0.0;
     double mSelLength = 0.0;
-};
-
-// Looks ahead on a movie for the life of the guard, and ends the lookahead on every way out.
-class ScopedLookAhead {
-public:
-    ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times);
-    ScopedLookAhead(const Ref<EditableMovie>& movie, std::vector<double> times, std::int32_t width,
-                    std::int32_t height);
-    ~ScopedLookAhead();
-    ScopedLookAhead(const ScopedLookAhead&) = delete;
-    ScopedLookAhead& operator=(const ScopedLookAhead&) = delete;
-
-private:
-    Ref<EditableMovie> mMovie;
 };
 
 }  // namespace fw

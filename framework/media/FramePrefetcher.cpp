@@ -1,7 +1,5 @@
 #include "FramePrefetcher.h"
 
-#include <bit>
-#include <cstdint>
 #include <utility>
 
 namespace fw::media {
@@ -19,23 +17,19 @@ FramePrefetcher::FramePrefetcher(std::vector<double> times, std::size_t depth, D
       mDepth(depth > 0 ? depth : 1),
       mDecode(std::move(decode)),
       mConvert(std::move(convert)),
-      mDecoder([this] { RunDecode(); }),
-      mConverter([this] { RunConvert(); }) {}
+      mDecoder([this](const std::stop_token& stop) { RunDecode(stop); }),
+      mConverter([this](const std::stop_token& stop) { RunConvert(stop); }) {}
 
+// Both at once, so that neither starts a frame that the other will not take.
 FramePrefetcher::~FramePrefetcher() {
-    {
-        const std::lock_guard lock(mMutex);
-        mStop = true;
-    }
-    mChanged.notify_all();
-    mDecoder.join();
-    mConverter.join();
+    mDecoder.request_stop();
+    mConverter.request_stop();
 }
 
-bool FramePrefetcher::IsNext(double seconds) const {
+std::optional<std::size_t> FramePrefetcher::NextIndex() const {
     const std::lock_guard lock(mMutex);
-    return !mFailed && mNextToTake < mTimes.size() &&
-           std::bit_cast<std::uint64_t>(mTimes[mNextToTake]) == std::bit_cast<std::uint64_t>(seconds);
+    if (mFailed || mNextToTake >= mTimes.size()) return std::nullopt;
+    return mNextToTake;
 }
 
 FetchedFrame FramePrefetcher::Take() {
@@ -51,12 +45,13 @@ FetchedFrame FramePrefetcher::Take() {
     return std::move(ready.frame);
 }
 
-void FramePrefetcher::RunDecode() {
+void FramePrefetcher::RunDecode(const std::stop_token& stop) {
     for (const double seconds : mTimes) {
         {
             std::unique_lock lock(mMutex);
-            mChanged.wait(lock, [this] { return mStop || mDecoded.size() < kDecodedAhead; });
-            if (mStop) return;
+            // The wait ends with the condition's value, which may hold when asked to stop.
+            mChanged.wait(lock, stop, [this] { return mDecoded.size() < kDecodedAhead; });
+            if (stop.stop_requested()) return;
         }
         Decoded decoded;
         try {
@@ -75,13 +70,13 @@ void FramePrefetcher::RunDecode() {
     }
 }
 
-void FramePrefetcher::RunConvert() {
+void FramePrefetcher::RunConvert(const std::stop_token& stop) {
     for (std::size_t k = 0; k < mTimes.size(); ++k) {
         Decoded decoded;
         {
             std::unique_lock lock(mMutex);
-            mChanged.wait(lock, [this] { return mStop || (!mDecoded.empty() && mReady.size() < mDepth); });
-            if (mStop) return;
+            mChanged.wait(lock, stop, [this] { return !mDecoded.empty() && mReady.size() < mDepth; });
+            if (stop.stop_requested()) return;
             decoded = std::move(mDecoded.front());
             mDecoded.pop_front();
         }

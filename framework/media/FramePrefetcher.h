@@ -11,6 +11,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -34,23 +36,25 @@ struct FetchedFrame {
 // decodes, the other converts the decoded frames to pictures meanwhile, up to `depth` pictures
 // ahead of the one taken last, so that the caller draws or saves while the next frames come.
 // The decode function runs only on the one worker, the convert function only on the other, one
-// call at a time each; what they work on belongs to them until the prefetcher is stopped.
+// call at a time each; what they work on belongs to them until the prefetcher is destroyed,
+// which stops the workers and waits for them. Should the second worker fail to start, the
+// first is stopped and joined before the constructor throws: nothing is left running.
 class FramePrefetcher {
 public:
     using Decode = std::function<DecodedFrame(double seconds)>;
     using Convert = std::function<Ref<fw::Picture>(const AVFrame& frame)>;
 
     FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert);
-    // Stops the workers and waits for them.
+    // Asks both workers to stop, then waits for them.
     ~FramePrefetcher();
     FramePrefetcher(const FramePrefetcher&) = delete;
     FramePrefetcher& operator=(const FramePrefetcher&) = delete;
 
-    // Whether the next frame of the series is the one at these seconds (the same number, bit for
-    // bit) and can still come: false once the series is done or a frame has failed.
-    bool IsNext(double seconds) const;
+    // The index in the series of the frame that Take gives next; nothing once the series is done
+    // or a frame has failed.
+    std::optional<std::size_t> NextIndex() const;
     // The next frame of the series, waiting for it if need be; rethrows what decoding or
-    // converting it threw. Only after IsNext.
+    // converting it threw. Only while NextIndex has one.
     FetchedFrame Take();
 
 private:
@@ -63,8 +67,8 @@ private:
         std::exception_ptr error;
     };
 
-    void RunDecode();
-    void RunConvert();
+    void RunDecode(const std::stop_token& stop);
+    void RunConvert(const std::stop_token& stop);
 
     const std::vector<double> mTimes;
     const std::size_t mDepth;
@@ -72,15 +76,16 @@ private:
     const Convert mConvert;
 
     mutable std::mutex mMutex;
-    std::condition_variable mChanged;
+    // Any, so that a worker's wait also ends when it is asked to stop.
+    std::condition_variable_any mChanged;
     std::deque<Decoded> mDecoded;
     std::deque<Ready> mReady;
     std::size_t mNextToTake = 0;
     bool mFailed = false;
-    bool mStop = false;
-    // Last, so that they start once everything they use is made.
-    std::thread mDecoder;
-    std::thread mConverter;
+    // Last, so that they start once everything they use is made, and are stopped and joined
+    // first, before anything they use goes.
+    std::jthread mDecoder;
+    std::jthread mConverter;
 };
 
 }  // namespace fw::media

@@ -237,6 +237,8 @@ TEST_F(PageExport, writesAndOpensEachPageInTurnWithTheFramesInTheirCells) {
 
     EXPECT_EQ(window->NbImages, 72);
     EXPECT_EQ(window->NbPages, 2);
+    EXPECT_EQ(window->ExportFramesServed, 72u) << "every frame fetched ahead";
+    EXPECT_EQ(window->ExportFramesMissed, 0u);
     EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
     for (const auto& launch : services->launches) EXPECT_TRUE(launch.activate);
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"Dance1", "Dance2"})) << "no other file, no extension";
@@ -466,6 +468,8 @@ TEST_F(PageExport, framesTooLargeForThePageAreScaledToTheLargestThatFits) {
         ExportIntoDance();
 
         ASSERT_TRUE(services->messages.empty());
+        EXPECT_EQ(window->ExportFramesServed, 3u) << "every scaled frame fetched ahead";
+        EXPECT_EQ(window->ExportFramesMissed, 0u);
         const fw::Ref<fw::Picture> decoded = ReadJpegPage(Page(1)).picture;
         const fw::Picture& page = *decoded;
         for (int r = 1; r <= std::min(c.rows, 3); ++r) {

@@ -1,3 +1,4 @@
+#include "framework/base/ParallelWork.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/JpegEncoder.h"
 #include "framework/graphics/Picture.h"
@@ -8,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +85,46 @@ TEST(EncodeJPEG, stripsDecodeToThePixelsOfOnePass) {
     }
 }
 
+// Memory running out while a strip grows its buffer, whether on its first growth or a later one,
+// in one strip or all: the encoder throws what the growth threw and owns nothing after it (the
+// sanitizer build finds any leak or double free).
+TEST(EncodeJPEG, runningOutOfMemoryInTheMiddleOfAStripThrowsWhatTheAllocationThrew) {
+    const auto picture = Busy(600, 1024);  // every strip of it codes to more than 128 KB
+    struct Case {
+        const char* name;
+        int strips;
+        std::size_t failFrom;  // every growth to this many bytes or more fails
+        int failingCall;       // or only this growth, counted over all strips from 1
+    };
+    constexpr std::size_t kNever = SIZE_MAX;
+    for (const Case c : {Case{"one pass, second growth", 1, 256 << 10, 0},
+                         Case{"every strip, its second growth", 4, 256 << 10, 0},
+                         Case{"every strip, its first growth", 4, 128 << 10, 0},
+                         Case{"every strip, its first buffer", 3, 1, 0},
+                         Case{"one strip alone, the others complete", 4, kNever, 6}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> calls{0};
+        const fw::JpegBufferGrowth grow = [&c, &calls](std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+            if (bytes >= c.failFrom || ++calls == c.failingCall) throw std::bad_alloc();
+            buffer.resize(bytes);
+        };
+        EXPECT_THROW(fw::EncodeJPEG(*picture, fw::kJpegQuality, c.strips, grow), std::bad_alloc);
+    }
+    // Any other exception of a growth comes out as it is, and a growth that runs to its end
+    // gives the image of the plain vector.
+    const fw::JpegBufferGrowth refuses = [](std::vector<std::uint8_t>&, std::size_t) {
+        throw std::length_error("too long");
+    };
+    EXPECT_THROW(fw::EncodeJPEG(*picture, fw::kJpegQuality, 2, refuses), std::length_error);
+    int growths = 0;
+    const fw::JpegBufferGrowth counted = [&growths](std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+        ++growths;
+        buffer.resize(bytes);
+    };
+    EXPECT_EQ(fw::EncodeJPEG(*picture, fw::kJpegQuality, 1, counted), fw::EncodeJPEG(*picture, fw::kJpegQuality, 1));
+    EXPECT_GE(growths, 3) << "the buffer started and grew at least twice";
+}
+
 TEST(SaveJPEG, aPageIsSavedInStripsThatDecodeAsOnePass) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("strobelle-strips-" + std::to_string(::getpid()))).string();
@@ -89,7 +133,7 @@ TEST(SaveJPEG, aPageIsSavedInStripsThatDecodeAsOnePass) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    if (std::thread::hardware_concurrency() > 1) {
+    if (fw::ThreadBudget() > 1) {
         EXPECT_TRUE(DeclaresRestarts(bytes)) << "saved in strips";
     }
     const DecodedJpeg saved = DecodeJpeg(bytes);

@@ -362,13 +362,20 @@ TEST(SaveJPEG, replacesAnExistingFileWithAReadableOne) {
     const std::string path = folder / "page";
     WriteBytes(path, "old");
     ::chmod(path.c_str(), 0600);
-    const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
-    EXPECT_EQ(jpeg.width, 4u);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat status {};
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+    // The file takes the permissions of a new file under the process's mask, which is left as
+    // it was.
+    const mode_t before = ::umask(022);
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
+        EXPECT_EQ(jpeg.width, 4u);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+        EXPECT_EQ(::umask(mask), mask);
+    }
+    ::umask(before);
     EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
 }
 

@@ -3,6 +3,7 @@
 #include "MovieFixtures.h"
 
 #include "framework/base/Numbers.h"
+#include "framework/media/MovieLookAhead.h"
 
 #include <gtest/gtest.h>
 
@@ -140,19 +141,23 @@ TEST_P(MoviePositions, lookingAheadGivesTheFramesOfPlainSteps) {
     ASSERT_FALSE(ahead.IsNil());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first lookahead" : "second lookahead on the same movie");
-        const fw::ScopedLookAhead lookAhead(ahead, times);
-        for (const double t : times) {
+        fw::MovieLookAhead lookAhead(ahead, times, ahead->MovieWidth(), ahead->MovieHeight());
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const double t = times[k];
             plain->SetPosition(t);
-            ahead->SetPosition(t);
+            const fw::media::FetchedFrame frame = lookAhead.Frame(k);
+            EXPECT_EQ(frame.position, plain->Position()) << t;
             EXPECT_EQ(ahead->Position(), plain->Position()) << t;
             const fw::Ref<fw::Picture> expected = plain->Picture();
-            const fw::Ref<fw::Picture> picture = ahead->Picture();
+            const fw::Ref<fw::Picture>& picture = frame.picture;
             ASSERT_EQ(picture->Width(), expected->Width());
             ASSERT_EQ(picture->Height(), expected->Height());
             EXPECT_TRUE(std::equal(picture->Pixels(), picture->Pixels() + std::size_t(m.width) * m.height,
                                    expected->Pixels()))
                 << t;
         }
+        EXPECT_EQ(lookAhead.Served(), times.size());
+        EXPECT_EQ(lookAhead.Missed(), 0u);
     }
 }
 
@@ -256,50 +261,6 @@ TEST(EditableMovie, tellsWhenTheNextFrameStartsForAPlayer) {
     EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(8), 1e-6);
     movie->SetPosition(1000);
     EXPECT_NEAR(movie->NextFrameStart(), movie->Duration(), 1e-6);
-}
-
-// However a lookahead is left, the movie goes on from the frame it showed last.
-TEST(EditableMovie, leavingALookAheadKeepsTheFrameShown) {
-    const Movie& m = H264();
-    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(fixtures::PathOf(m.file));
-    ASSERT_FALSE(movie.IsNil());
-    std::vector<double> times;
-    for (int k = 0; k < m.frames; k += 5) times.push_back(m.FrameStart(k));
-    const auto shows = [&](int k) {
-        EXPECT_NEAR(movie->Position(), m.FrameStart(k), 1e-6);
-        EXPECT_EQ(fixtures::FrameIndexOf(*movie->Picture(), m), k);
-    };
-
-    movie->SetPosition(m.FrameStart(7));
-    movie->LookAhead(times);
-    shows(7);  // before the first announced time: the frame it stood on
-    movie->LookAhead(times);
-    for (int k : {0, 5, 10}) {
-        movie->SetPosition(m.FrameStart(k));
-        EXPECT_NEAR(movie->Position(), m.FrameStart(k), 1e-6);
-    }
-    // The worker has gone on decoding; a second picture of frame 10 and the next frame's start
-    // are frame 10's all the same.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    shows(10);
-    shows(10);
-    EXPECT_NEAR(movie->NextFrameStart(), m.FrameStart(11), 1e-6);
-
-    movie->LookAhead(times);
-    for (int k : {0, 5}) movie->SetPosition(m.FrameStart(k));
-    movie->SetPosition(m.FrameStart(3));  // not announced: back to plain moves
-    shows(3);
-    movie->SetPosition(m.FrameStart(10));
-    shows(10);
-
-    movie->LookAhead(times);
-    movie->SetPosition(m.FrameStart(0));
-    movie->SetPosition(m.FrameStart(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    movie->EndLookAhead();
-    shows(5);
-    movie->SetPosition(m.FrameStart(6));
-    shows(6);
 }
 
 TEST(EditableMovie, listenersHearEveryMoveUntilRemoved) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -58,24 +59,15 @@ TEST(FramePrefetcher, givesTheFramesInOrderAndConvertsNoMoreThanItsDepthAhead) {
     EXPECT_EQ(converted, 2) << "waits while two pictures are ready";
     EXPECT_LE(decoded, 5) << "and decodes only a little further";
 
-    for (const double t : times) {
-        EXPECT_FALSE(prefetcher.IsNext(t + 0.5));
-        ASSERT_TRUE(prefetcher.IsNext(t));
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        ASSERT_EQ(prefetcher.NextIndex(), k);
         const FetchedFrame frame = prefetcher.Take();
-        EXPECT_EQ(frame.position, t + 0.25);
+        EXPECT_EQ(frame.position, times[k] + 0.25);
         ASSERT_FALSE(frame.picture.IsNil());
-        EXPECT_EQ(frame.picture->Height(), static_cast<std::int32_t>(t * 2) + 1) << "the picture of its own frame";
+        EXPECT_EQ(frame.picture->Height(), static_cast<std::int32_t>(times[k] * 2) + 1) << "the picture of its own frame";
     }
-    EXPECT_FALSE(prefetcher.IsNext(4.0)) << "the series is done";
+    EXPECT_EQ(prefetcher.NextIndex(), std::nullopt) << "the series is done";
     EXPECT_EQ(decoded, 8);
-}
-
-TEST(FramePrefetcher, timesMatchBitForBit) {
-    FramePrefetcher prefetcher({0.1 + 0.2, NAN}, 1, FrameAt, PictureOf);
-    EXPECT_FALSE(prefetcher.IsNext(0.3));
-    ASSERT_TRUE(prefetcher.IsNext(0.1 + 0.2));
-    prefetcher.Take();
-    EXPECT_TRUE(prefetcher.IsNext(NAN)) << "a frame at no time at all is still the one announced";
 }
 
 TEST(FramePrefetcher, aFailureIsRethrownAtItsFrameAndEndsTheSeries) {
@@ -93,14 +85,14 @@ TEST(FramePrefetcher, aFailureIsRethrownAtItsFrameAndEndsTheSeries) {
                                    round == 0 ? FramePrefetcher::Convert(PictureOf) : convertFailsAt3);
         prefetcher.Take();
         prefetcher.Take();
-        ASSERT_TRUE(prefetcher.IsNext(3));
+        ASSERT_EQ(prefetcher.NextIndex(), 2u);
         try {
             prefetcher.Take();
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "frame 3 is damaged");
         }
-        EXPECT_FALSE(prefetcher.IsNext(4)) << "nothing more comes";
+        EXPECT_EQ(prefetcher.NextIndex(), std::nullopt) << "nothing more comes";
     }
 }
 

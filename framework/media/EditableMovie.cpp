@@ -212,7 +212,8 @@ void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
         placed = mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target);
         back *= 4;
     }
-    // From the start, the first frame is the movie's first frame, as when it was opened.
+    // A way back to the start counts only where it gives the first frame, as when the movie was
+    // opened: some land on a later frame, decoded without the frames before it.
     for (const auto how : media::VideoDecoder::kStartSeeks) {
         if (placed) break;
         placed = mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin());

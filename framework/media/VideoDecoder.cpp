@@ -223,9 +223,9 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
     }
 }
 
-// A keyframe (an IDR or CRA picture, or an H.264 recovery point that recovers at once) the decoder
-// flags neither as corrupt nor as damaged; with a decoder that holds back unrecovered frames, any
-// frame so flagged.
+// A frame the decoder flags neither as corrupt nor as damaged that is a keyframe (an IDR or CRA
+// picture, an H.264 recovery point that recovers at once), or any such frame from a decoder that
+// holds back the frames it has not recovered.
 bool VideoDecoder::DecodesWhole(const AVFrame& frame) const noexcept {
     if ((frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags != 0) return false;
 #ifdef AV_FRAME_FLAG_KEY

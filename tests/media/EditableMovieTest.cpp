@@ -261,7 +261,7 @@ protected:
         }
     }
 
-    // Moves to the middle of frame k (or past the end for the last frame), and expects what
+    // Moves to a time within frame k (or past the end, for the last frame) and expects what
     // decoding straight through showed there.
     void ExpectFrame(fw::EditableMovie& movie, double seconds, int k) {
         movie.SetPosition(seconds);

@@ -141,10 +141,15 @@ TEST(MoviePlayer, playsAtTheMoviesOwnPaceAndStopsAtTheEnd) {
         movie->SetPosition(c.from);
         int plays = 0;
         player->BindEvent<void>("Play", std::function<void()>([&] { ++plays; }));
+        // Each frame shown, and how long after Play it was shown.
         std::vector<double> shown;
-        movie->AddPositionListener([&] { shown.push_back(movie->Position()); });
-
+        std::vector<double> shownAfter;
         QElapsedTimer clock;
+        movie->AddPositionListener([&] {
+            shown.push_back(movie->Position());
+            shownAfter.push_back(clock.isValid() ? clock.elapsed() / 1000.0 : 0.0);
+        });
+
         clock.start();
         player->Play();
         EXPECT_TRUE(player->Playing());
@@ -157,9 +162,9 @@ TEST(MoviePlayer, playsAtTheMoviesOwnPaceAndStopsAtTheEnd) {
         EXPECT_GE(seconds, length - 0.05);
         EXPECT_EQ(plays, 1);
         ASSERT_FALSE(shown.empty());
-        // The first frame shown is the start's, or one a few frames on where a busy machine made
-        // the player drop frames to keep the movie's pace.
-        EXPECT_LE(shown.front(), c.expectStart + 5 * H264().FrameLength() + 1e-6);
+        // The first frame shown is the start's, or, where a busy machine kept the player from
+        // showing it at once, the one due when it was shown: never one ahead of the movie's pace.
+        EXPECT_LE(shown.front(), c.expectStart + shownAfter.front() + H264().FrameLength() + 1e-6);
         EXPECT_NEAR(player->Position(), c.expectEnd, 1e-6);
         for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
         // Frame after frame, not a jump to the end.

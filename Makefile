@@ -50,10 +50,13 @@ STALL_CPUS ?=
 stall-test:
 	$(SANITIZE_ENV) scripts/stall-test $(if $(STALL_CPUS),--cpus $(STALL_CPUS)) $(STALL_BUILD)
 
-# The movie fuzzer, in its own build folder with clang and the sanitizers; not part of CI.
-# FUZZ_SECONDS=0 only builds it and makes the seed movies.
+# The movie fuzzers, in their own build folder with clang and the sanitizers; not part of CI.
+# FUZZER picks the one run: movie_fuzzer (open and read at a few positions) or walk_fuzzer (the
+# page export's walk under a lookahead). FUZZ_SECONDS=0 only builds them and makes the seed
+# movies, made again when fuzz/make-seeds changes.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZER ?= movie_fuzzer
 FUZZ_SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 fuzz: deps
@@ -62,13 +65,13 @@ fuzz: deps
 	  -DSTROBELLE_TESTS=OFF -DSTROBELLE_BENCH=OFF -DSTROBELLE_FUZZ=ON \
 	  "-DCMAKE_CXX_FLAGS=$(FUZZ_SANITIZE) -fsanitize=fuzzer-no-link" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(FUZZ_SANITIZE)" >/dev/null
-	cmake --build $(FUZZ_BUILD) --target movie_fuzzer -j $(JOBS)
-	@[ -d $(FUZZ_BUILD)/seeds ] || fuzz/make-seeds $(FUZZ_BUILD)/seeds
-	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	cmake --build $(FUZZ_BUILD) --target movie_fuzzer walk_fuzzer -j $(JOBS)
+	@[ $(FUZZ_BUILD)/seeds -nt fuzz/make-seeds ] || { rm -rf $(FUZZ_BUILD)/seeds && fuzz/make-seeds $(FUZZ_BUILD)/seeds; }
+	@mkdir -p $(FUZZ_BUILD)/corpus/$(FUZZER) $(FUZZ_BUILD)/crashes/$(FUZZER)
 	@if [ "$(FUZZ_SECONDS)" != 0 ]; then \
-	  $(FUZZ_BUILD)/fuzz/movie_fuzzer $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds \
-	    -artifact_prefix=$(FUZZ_BUILD)/crashes/ -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
-	    -max_len=200000 -print_final_stats=1; \
+	  $(FUZZ_BUILD)/fuzz/$(FUZZER) $(FUZZ_BUILD)/corpus/$(FUZZER) $(FUZZ_BUILD)/seeds \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$(FUZZER)/ -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	    -rss_limit_mb=4096 -max_len=200000 -print_final_stats=1; \
 	fi
 
 clean:

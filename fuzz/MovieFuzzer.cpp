@@ -1,13 +1,13 @@
 // libFuzzer harness: any bytes, written to a file, opened as a movie and read at a few
 // positions, must give a movie or nil, and a picture or nil, without a crash, an exception, a
 // hang or a leak.
+#include "TempMovieFile.h"
+
 #include "framework/media/EditableMovie.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,16 +15,6 @@ extern "C" {
 #include <string>
 
 namespace {
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 void ReadSomePositions(fw::EditableMovie& movie, const std::uint8_t* data, std::size_t size) {
     const double duration = movie.Duration();
@@ -49,15 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    char path[] = "/tmp/strobelle-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return 0;
-    const bool written = WriteAll(fd, data, size);
-    ::close(fd);
+    const fuzz::TempMovieFile file(data, size);
     // Nothing is caught: an exception out of the movie ends the run as a finding.
-    if (written) {
-        if (fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path)) ReadSomePositions(*movie, data, size);
+    if (file.Written()) {
+        if (fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(file.Path())) {
+            ReadSomePositions(*movie, data, size);
+        }
     }
-    ::unlink(path);
     return 0;
 }

@@ -194,21 +194,27 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
     return media::SubtractTicks(target, *sent) > far;
 }
 
-// Seeks to a keyframe shown at or before target, then decodes forward to it. Where a seek lands
-// after the target it is tried from further back, then from the start by each way a container
-// may know, and at last by opening the file again.
+// Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
+// Where the first whole picture after a seek lies after the target the seek is tried from
+// further back, then from the start by each way a container may know, and at last by opening the
+// file again. A target past the end seeks back from the end: a seek beyond the last packet lands
+// on it, which no picture decodes whole from.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
     bool placed = false;
+    const StreamTicks end = mClock.TicksAt(mDuration);
+    const StreamTicks aim = mDuration > 0 ? std::min(target, end) : target;
     StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
     for (int attempt = 0; !placed && attempt < kSeekAttempts; ++attempt) {
-        const StreamTicks seekAt = media::SubtractTicks(target, back);
+        const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
-        placed = mDecoder->SeekTo(seekAt) && LandAtOrBefore(target);
+        placed = mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target);
         back *= 4;
     }
+    // A way back to the start counts only where it gives the first frame, as when the movie was
+    // opened: some land on a later frame, decoded without the frames before it.
     for (const auto how : media::VideoDecoder::kStartSeeks) {
         if (placed) break;
-        placed = mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(target);
+        placed = mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin());
     }
     if (!placed) placed = Reopen();
     if (placed) {
@@ -220,10 +226,13 @@ void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
     }
 }
 
+// Takes the first frame the decoder gives after a seek as the current one, if it is shown at or
+// before target.
 bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
     mEnded = false;
     mAheadReady = false;
-    if (!FetchAhead() || mAhead->pts > target) return false;
+    av_frame_unref(mAhead.get());
+    if (!mDecoder->DecodeNext(*mAhead) || mAhead->pts > target) return false;
     TakeAhead();
     return true;
 }

@@ -186,7 +186,10 @@ VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecConte
       mStream(&stream),
       mCodec(std::move(codec)),
       mPacket(NewPacket()),
-      mFrameTicks(FrameTicksOf(stream)) {}
+      mFrameTicks(FrameTicksOf(stream)),
+      mHoldsBackUnrecovered(RawValue(stream.codecpar->codec_id) == AV_CODEC_ID_H264 &&
+                            !(mCodec->flags & AV_CODEC_FLAG_OUTPUT_CORRUPT) &&
+                            !(mCodec->flags2 & AV_CODEC_FLAG2_SHOW_ALL)) {}
 
 VideoDecoder::~VideoDecoder() = default;
 
@@ -195,7 +198,17 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
     for (;;) {
         const int received = avcodec_receive_frame(mCodec.get(), &frame);
         if (received == 0) {
-            if (SizeIsSane(frame.width, frame.height) && frame.format >= 0 && Stamp(frame)) return true;
+            if (mAwaitWhole && !DecodesWhole(frame)) {
+                // A frame decoded from references before the seek: shown only in the right place.
+                const bool late = frame.best_effort_timestamp != AV_NOPTS_VALUE && frame.best_effort_timestamp > mWholeBy;
+                av_frame_unref(&frame);
+                if (late) return false;
+                continue;
+            }
+            if (SizeIsSane(frame.width, frame.height) && frame.format >= 0 && Stamp(frame)) {
+                mAwaitWhole = false;
+                return true;
+            }
             av_frame_unref(&frame);
             if (++errors > kMaxErrorsInRow) return false;
             continue;
@@ -208,6 +221,19 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
         }
         if (mDraining || !SendNextPacket()) return false;
     }
+}
+
+// A frame the decoder flags neither as corrupt nor as damaged that is a keyframe (an IDR or CRA
+// picture, an H.264 recovery point that recovers at once), or any such frame from a decoder that
+// holds back the frames it has not recovered.
+bool VideoDecoder::DecodesWhole(const AVFrame& frame) const noexcept {
+    if ((frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags != 0) return false;
+#ifdef AV_FRAME_FLAG_KEY
+    const bool key = (frame.flags & AV_FRAME_FLAG_KEY) != 0;
+#else
+    const bool key = frame.key_frame != 0;
+#endif
+    return key || mHoldsBackUnrecovered;
 }
 
 bool VideoDecoder::SendNextPacket() {
@@ -262,9 +288,11 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
     return true;
 }
 
-bool VideoDecoder::SeekTo(StreamTicks t) {
+bool VideoDecoder::SeekTo(StreamTicks t, StreamTicks wholeBy) {
     if (av_seek_frame(mFormat.get(), mStream->index, t, AVSEEK_FLAG_BACKWARD) < 0) return false;
     Flushed(false);
+    mAwaitWhole = true;
+    mWholeBy = wholeBy;
     return true;
 }
 
@@ -291,6 +319,7 @@ void VideoDecoder::Flushed(bool atStart) {
     avcodec_flush_buffers(mCodec.get());
     mDraining = false;
     mAtStart = atStart;
+    mAwaitWhole = false;
     mLastStamp = AV_NOPTS_VALUE;
     mLastSent.reset();
     mLastKeyframe.reset();

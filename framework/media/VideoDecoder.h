@@ -40,8 +40,10 @@ public:
 
     // Moves to the keyframe at or before t and empties the decoder; false when the container
     // cannot seek there (the decoder then stands where it stood). Containers seek with uneven
-    // precision: the caller checks where it landed.
-    bool SeekTo(StreamTicks t);
+    // precision, and some (MPEG-TS) to any packet: frames until the first that decodes whole are
+    // not handed out, and DecodeNext gives up (false) once frames later than `wholeBy` come
+    // without one. The caller checks where it landed.
+    bool SeekTo(StreamTicks t, StreamTicks wholeBy);
 
     // The ways back to the first frame, tried in this order: no single one works for every
     // container (an MPEG-TS may not find its start by timestamp, an MP4 cannot seek by bytes).
@@ -64,6 +66,7 @@ private:
     VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec);
 
     bool SendNextPacket();
+    bool DecodesWhole(const AVFrame& frame) const noexcept;
     void NotePacket(const AVPacket& packet);
     bool Stamp(AVFrame& frame);
     void Flushed(bool atStart);
@@ -78,6 +81,13 @@ private:
     // Whether a frame without a timestamp can be placed: only at the start of the stream, or
     // after one with a timestamp.
     bool mAtStart = true;
+    // After a seek between keyframes: no frame is handed out before one that decodes whole, and
+    // none after wholeBy.
+    bool mAwaitWhole = false;
+    StreamTicks mWholeBy = 0;
+    // The decoder holds back the frames it decodes from missing references until its picture has
+    // recovered (H.264's recovery points): whatever it hands out decodes whole.
+    bool mHoldsBackUnrecovered;
     std::optional<StreamTicks> mLastSent;
     std::optional<StreamTicks> mLastKeyframe;
     StreamTicks mLargestKeyframeGap = 0;

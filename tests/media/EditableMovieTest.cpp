@@ -15,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -191,6 +192,134 @@ TEST_P(MoviePositions, picturesAtAnySizeShowTheSameFrameUpright) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MoviePositions, ::testing::ValuesIn(fixtures::Movies()),
                          [](const auto& info) { return info.param.name; });
+
+// Moves in any order give the frames, times and pixels that decoding straight through gives, in
+// containers whose seeking lands between keyframes (an MPEG-TS) as well as in those with a full
+// index, with a keyframe a second and with a single one (HEVC with open GOPs: CRA pictures
+// followed by pictures that refer to the GOP before).
+struct Landing {
+    const char* name;
+    const char* file;
+    const char* args;
+};
+
+const Landing kLandings[] = {
+    {"H264Mp4KeyEverySecond", "h264-1s.mp4", "-c:v libx264 -g 25 -keyint_min 25 -sc_threshold 0 -bf 2"},
+    {"H264MkvKeyEverySecond", "h264-1s.mkv", "-c:v libx264 -g 25 -keyint_min 25 -sc_threshold 0 -bf 2"},
+    {"H264TsKeyEverySecond", "h264-1s.ts", "-c:v libx264 -g 25 -keyint_min 25 -sc_threshold 0 -bf 2"},
+    {"H264Mp4OneKey", "h264-1key.mp4", "-c:v libx264 -g 1000 -sc_threshold 0 -bf 2"},
+    {"H264MkvOneKey", "h264-1key.mkv", "-c:v libx264 -g 1000 -sc_threshold 0 -bf 2"},
+    {"H264TsOneKey", "h264-1key.ts", "-c:v libx264 -g 1000 -sc_threshold 0 -bf 2"},
+    {"HevcMp4KeyEverySecond", "hevc-1s.mp4", "-c:v libx265 -x265-params log-level=none:keyint=25:min-keyint=25:scenecut=0"},
+    {"HevcMkvKeyEverySecond", "hevc-1s.mkv", "-c:v libx265 -x265-params log-level=none:keyint=25:min-keyint=25:scenecut=0"},
+    {"HevcTsKeyEverySecond", "hevc-1s.ts", "-c:v libx265 -x265-params log-level=none:keyint=25:min-keyint=25:scenecut=0"},
+    {"HevcMp4OneKey", "hevc-1key.mp4", "-c:v libx265 -x265-params log-level=none:keyint=1000:scenecut=0"},
+    {"HevcMkvOneKey", "hevc-1key.mkv", "-c:v libx265 -x265-params log-level=none:keyint=1000:scenecut=0"},
+    {"HevcTsOneKey", "hevc-1key.ts", "-c:v libx265 -x265-params log-level=none:keyint=1000:scenecut=0"},
+};
+
+void PrintTo(const Landing& landing, std::ostream* os) { *os << landing.name; }
+
+// What decoding straight through shows: each frame's start and picture.
+struct Shown {
+    double position;
+    fw::Ref<fw::Picture> picture;
+};
+
+bool SamePixels(const fw::Picture& a, const fw::Picture& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + std::size_t(a.Width()) * a.Height(), b.Pixels());
+}
+
+class SeekLanding : public ::testing::TestWithParam<Landing> {
+protected:
+    // 3 s at 25 fps, 64 x 48.
+    static Movie Kind() {
+        Movie m = H264Kind();
+        m.frames = 75;
+        m.size = "64x48";
+        m.width = 64;
+        m.height = 48;
+        return m;
+    }
+    static Movie H264Kind() { return fixtures::Movies().front(); }
+
+    fw::Ref<fw::EditableMovie> OpenIt() {
+        std::string error;
+        fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(mPath, error);
+        EXPECT_FALSE(movie.IsNil()) << error;
+        return movie;
+    }
+
+    void SetUp() override {
+        Movie m = Kind();
+        m.args = GetParam().args;
+        mPath = fixtures::MakeMovie(m, GetParam().file);
+        // Straight through, one frame after the other: each frame shows its own index.
+        const fw::Ref<fw::EditableMovie> movie = OpenIt();
+        ASSERT_FALSE(movie.IsNil());
+        for (int k = 0; k < m.frames; ++k) {
+            movie->SetPosition(m.FrameStart(k) + m.FrameLength() / 2);
+            mFrames.push_back({movie->Position(), movie->Picture()});
+            ASSERT_NEAR(mFrames.back().position, m.FrameStart(k), 0.001) << k;
+            ASSERT_EQ(fixtures::FrameIndexOf(*mFrames.back().picture, m), k) << k;
+        }
+    }
+
+    // Moves to a time within frame k (or past the end, for the last frame) and expects what
+    // decoding straight through showed there.
+    void ExpectFrame(fw::EditableMovie& movie, double seconds, int k) {
+        movie.SetPosition(seconds);
+        EXPECT_EQ(movie.Position(), mFrames[k].position) << seconds << " s";
+        const fw::Ref<fw::Picture> picture = movie.Picture();
+        EXPECT_TRUE(SamePixels(*picture, *mFrames[k].picture))
+            << seconds << " s shows frame " << fixtures::FrameIndexOf(*picture, Kind()) << ", not " << k;
+    }
+
+    std::string mPath;
+    std::vector<Shown> mFrames;
+};
+
+TEST_P(SeekLanding, everyMoveShowsWhatDecodingStraightThroughShows) {
+    const Movie m = Kind();
+    // Every third frame, from either side of keyframes, and past the end.
+    std::vector<std::pair<double, int>> moves;
+    for (int k = 0; k < m.frames; k += 3) moves.emplace_back(m.FrameStart(k) + m.FrameLength() / 2, k);
+    for (const int k : {24, 25, 49, 50, m.frames - 1}) moves.emplace_back(m.FrameStart(k) + 0.001, k);
+    for (const double past : {m.FrameStart(m.frames), m.FrameStart(m.frames) + 1, 1000.0}) {
+        moves.emplace_back(past, m.frames - 1);
+    }
+    std::vector<std::pair<double, int>> increasing = moves;
+    std::sort(increasing.begin(), increasing.end());
+    const std::vector<std::pair<double, int>> decreasing(increasing.rbegin(), increasing.rend());
+    std::vector<std::pair<double, int>> shuffled = moves;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(15));
+    for (const auto& [order, list] : {std::pair{"increasing", increasing}, std::pair{"decreasing", decreasing},
+                                      std::pair{"shuffled", shuffled}}) {
+        SCOPED_TRACE(order);
+        const fw::Ref<fw::EditableMovie> movie = OpenIt();
+        ASSERT_FALSE(movie.IsNil());
+        for (const auto& [seconds, k] : list) ExpectFrame(*movie, seconds, k);
+    }
+}
+
+// The last frame is reached past the end from anywhere, and starts within the duration.
+TEST_P(SeekLanding, theLastFrameIsReachedPastTheEndWithinTheDuration) {
+    const Movie m = Kind();
+    const int last = m.frames - 1;
+    for (const double from : {0.0, m.FrameStart(last / 2), m.FrameStart(last), 1000.0}) {
+        const fw::Ref<fw::EditableMovie> movie = OpenIt();
+        ASSERT_FALSE(movie.IsNil());
+        movie->SetPosition(from);
+        for (const double past : {1000.0, m.FrameStart(m.frames), movie->Duration()}) {
+            ExpectFrame(*movie, past, last);
+            EXPECT_LT(movie->Position(), movie->Duration()) << "from " << from << " to " << past;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ContainersAndCodecs, SeekLanding, ::testing::ValuesIn(kLandings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const Movie& H264() { return fixtures::Movies().front(); }
 

@@ -1,0 +1,176 @@
+// libFuzzer harness for the page export's walk: any bytes, opened as a movie, are walked forward
+// under a lookahead, from a start and at a rate the input's last bytes pick, taking pictures at
+// the movie's size or at a smaller or odd one and passing over some frames; the walk ends with a
+// picture of the last frame at another size and a move back. No crash, exception, hang, leak, or
+// picture of another size than asked may come out.
+//
+// With STROBELLE_WALK_COMPARE=1 in the environment (run over files: `walk_fuzzer -runs=0 DIR`)
+// every position and picture is also compared with a second instance of the movie moved to the
+// same times without a lookahead; any difference aborts. Frame-threaded decoding of a damaged
+// stream need not give the same picture twice, so the fuzzing run itself does not compare.
+#include "TempMovieFile.h"
+
+#include "framework/media/EditableMovie.h"
+#include "framework/media/MovieLookAhead.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool gCompare = false;
+
+// The walk's settings, from the input's last bytes (the movie's header comes first and stays).
+struct Walk {
+    double start = 0;
+    double rate = 1;
+    std::size_t steps = 1;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    // Every this many steps a frame is passed over (0: never); the picture after the walk is
+    // taken at the other size.
+    std::size_t skipEvery = 0;
+    std::int32_t otherWidth = 1;
+    std::int32_t otherHeight = 1;
+    double back = 0;
+};
+
+constexpr std::size_t kMostSteps = 40;
+
+std::uint8_t ByteFromEnd(const std::uint8_t* data, std::size_t size, std::size_t i) {
+    return i < size ? data[size - 1 - i] : 0;
+}
+
+std::pair<std::int32_t, std::int32_t> SizeOf(std::uint8_t choice, const fw::EditableMovie& movie) {
+    const std::int32_t w = movie.MovieWidth();
+    const std::int32_t h = movie.MovieHeight();
+    switch (choice % 5) {
+        case 0: return {w, h};
+        case 1: return {std::max(w / 2, 1), std::max(h / 2, 1)};
+        case 2: return {1, 1};
+        case 3: return {3, 2};
+        default: return {32, 24};
+    }
+}
+
+Walk WalkFrom(const std::uint8_t* data, std::size_t size, const fw::EditableMovie& movie) {
+    const double duration = movie.Duration();
+    Walk walk;
+    walk.start = duration * ByteFromEnd(data, size, 0) / 255.0;
+    // One to thirty frames a second, as the export takes them.
+    walk.rate = 1 + ByteFromEnd(data, size, 1) % 30;
+    walk.steps = 1 + ByteFromEnd(data, size, 2) % kMostSteps;
+    std::tie(walk.width, walk.height) = SizeOf(ByteFromEnd(data, size, 3), movie);
+    walk.skipEvery = ByteFromEnd(data, size, 4) % 8;
+    std::tie(walk.otherWidth, walk.otherHeight) = SizeOf(ByteFromEnd(data, size, 5), movie);
+    walk.back = walk.start * ByteFromEnd(data, size, 6) / 255.0;
+    return walk;
+}
+
+std::vector<double> TimesOf(const Walk& walk, double duration) {
+    std::vector<double> times;
+    for (std::size_t i = 0; i < walk.steps; ++i) {
+        const double t = walk.start + static_cast<double>(i) / walk.rate;
+        if (i > 0 && t > duration) break;
+        times.push_back(t);
+    }
+    return times;
+}
+
+// What one step showed: the time asked for, the position reached and the picture.
+struct Seen {
+    double time;
+    double position;
+    fw::Ref<fw::Picture> picture;
+};
+
+void ExpectSize(const fw::Ref<fw::Picture>& picture, std::int32_t width, std::int32_t height) {
+    if (picture && (picture->Width() != width || picture->Height() != height)) std::abort();
+}
+
+Seen Take(fw::EditableMovie& movie, double t, std::int32_t width, std::int32_t height) {
+    movie.SetPosition(t);
+    Seen seen{t, movie.Position(), movie.Picture(width, height)};
+    ExpectSize(seen.picture, width, height);
+    return seen;
+}
+
+bool SamePictures(const fw::Ref<fw::Picture>& a, const fw::Ref<fw::Picture>& b) {
+    if (!a || !b) return !a && !b;
+    if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+    const std::size_t count = static_cast<std::size_t>(a->Width()) * static_cast<std::size_t>(a->Height());
+    return std::memcmp(a->Pixels(), b->Pixels(), count * sizeof(std::uint32_t)) == 0;
+}
+
+void Expect(bool same, const char* what, std::size_t step, double t) {
+    if (same) return;
+    std::fprintf(stderr, "walk: %s differs without a lookahead at step %zu (t = %.6f)\n", what, step, t);
+    std::abort();
+}
+
+void WalkMovie(const char* path, const std::uint8_t* data, std::size_t size) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path);
+    if (!movie) return;
+    const Walk walk = WalkFrom(data, size, *movie);
+    const std::vector<double> times = TimesOf(walk, movie->Duration());
+    std::vector<Seen> seen;
+    {
+        fw::MovieLookAhead lookAhead(movie, times, walk.width, walk.height);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            // Some frames are passed over, so that the next one is asked for out of order.
+            if (walk.skipEvery != 0 && i % walk.skipEvery == walk.skipEvery - 1) continue;
+            const fw::media::FetchedFrame frame = lookAhead.Frame(i);
+            ExpectSize(frame.picture, walk.width, walk.height);
+            if (frame.position != movie->Position()) std::abort();
+            seen.push_back({times[i], frame.position, frame.picture});
+        }
+        if (lookAhead.Served() + lookAhead.Missed() != seen.size()) std::abort();
+    }
+    // The movie goes on from the last frame handed out: a picture of it at another size, then a
+    // move back.
+    Seen last{movie->Position(), movie->Position(), movie->Picture(walk.otherWidth, walk.otherHeight)};
+    ExpectSize(last.picture, walk.otherWidth, walk.otherHeight);
+    seen.push_back(last);
+    seen.push_back(Take(*movie, walk.back, walk.width, walk.height));
+    if (!gCompare) return;
+
+    const fw::Ref<fw::EditableMovie> plain = fw::EditableMovie::Open(path);
+    if (!plain) {
+        std::fprintf(stderr, "walk: the movie does not open a second time\n");
+        std::abort();
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const fw::Ref<fw::Picture>& picture = seen[i].picture;
+        const std::int32_t width = picture ? picture->Width() : walk.width;
+        const std::int32_t height = picture ? picture->Height() : walk.height;
+        const Seen again = Take(*plain, seen[i].time, width, height);
+        Expect(again.position == seen[i].position, "the position", i, seen[i].time);
+        Expect(SamePictures(again.picture, picture), "the picture", i, seen[i].time);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    av_log_set_level(AV_LOG_QUIET);
+    const char* compare = std::getenv("STROBELLE_WALK_COMPARE");
+    gCompare = compare && std::strcmp(compare, "1") == 0;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::TempMovieFile file(data, size);
+    // Nothing is caught: an exception out of the movie ends the run as a finding.
+    if (file.Written()) WalkMovie(file.Path(), data, size);
+    return 0;
+}

@@ -2,13 +2,14 @@
 
 #include "StreamFields.h"
 
+#include "framework/base/Processors.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fw::media {
@@ -136,9 +137,10 @@ CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
         return nullptr;
     }
     context->pkt_timebase = stream.time_base;
-    // Frame and slice threads, up to kDecodeThreads; frame threading holds frames back, which the
-    // decode loop absorbs by feeding packets until a frame comes out.
-    context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kDecodeThreads));
+    // Frame and slice threads, one a processor this process may use and at most kDecodeThreads;
+    // frame threading holds frames back, which the decode loop absorbs by feeding packets until a
+    // frame comes out.
+    context->thread_count = static_cast<int>(std::min(fw::UsableProcessors(), kDecodeThreads));
     AvDictionary options;
     options.Set("max_pixels", std::to_string(kMaxFramePixels));
     result = avcodec_open2(context.get(), codec, options.Address());

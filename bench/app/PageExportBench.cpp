@@ -20,6 +20,7 @@
 #include "tests/media/MovieFixtures.h"
 
 #include "framework/base/Numbers.h"
+#include "framework/base/Processors.h"
 #include "framework/system/ScriptedSystemServices.h"
 #include "framework/ui/Application.h"
 
@@ -36,7 +37,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <spawn.h>
@@ -270,8 +270,8 @@ int main(int argc, char** argv) {
     }
     if (options.only.empty()) {
         // Each movie in a process of its own, so that each peak memory is its own job's.
-        std::printf("page export against the ffmpeg command line, %u cores, %d runs each%s\n",
-                    std::thread::hardware_concurrency(), options.repetitions,
+        std::printf("page export against the ffmpeg command line, %u usable cores, %d runs each%s\n",
+                    fw::UsableProcessors(), options.repetitions,
                     options.withPlayer ? ", the player's instance open" : "");
         std::fflush(stdout);
         try {

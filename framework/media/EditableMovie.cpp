@@ -201,8 +201,8 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
 // on it, which no picture decodes whole from.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
     bool placed = false;
-    const StreamTicks end = mClock.TicksAt(mDuration);
-    const StreamTicks aim = mDuration > 0 ? std::min(target, end) : target;
+    const double duration = Duration();
+    const StreamTicks aim = duration > 0 ? std::min(target, mClock.TicksAt(duration)) : target;
     StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
     for (int attempt = 0; !placed && attempt < kSeekAttempts; ++attempt) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <optional>
 #include <new>
 #include <stdexcept>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -33,6 +37,23 @@ constexpr int kSeekAttempts = 5;
 constexpr std::int64_t kLookAheadBytes = std::int64_t{8} << 20;
 constexpr std::int64_t kMostFramesAhead = 8;
 
+// Where the frames of a file cut short end (the end of the last frame it holds), found as a move
+// to the end finds it: decoding from the last keyframe the file holds, on a decoder of its own so
+// that the movie's stays at its first frame.
+std::optional<StreamTicks> EndOfHeldFrames(const std::string& path, StreamTicks keyframe) {
+    std::string ignored;
+    const std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(path, ignored);
+    if (!decoder || !decoder->SeekTo(keyframe, std::numeric_limits<StreamTicks>::max())) return std::nullopt;
+    const FramePtr frame = media::NewFrame();
+    std::optional<StreamTicks> end;
+    while (decoder->DecodeNext(*frame)) {
+        const StreamTicks length = frame->pkt_duration > 0 ? frame->pkt_duration : decoder->NominalFrameTicks();
+        end = media::AddTicks(frame->pts, length);
+        av_frame_unref(frame.get());
+    }
+    return end;
+}
+
 }  // namespace
 
 // The decoder stands at mAhead, the frame after mCurrent (decoded to learn where mCurrent's
@@ -52,13 +73,24 @@ public:
     // A new reference to the current frame.
     FramePtr CurrentFrame() const;
     double NextFrameStart();
+    std::uint64_t FramesDecoded() const noexcept { return mFramesDecodedBefore + mDecoder->FramesDecoded(); }
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
 
+    // heldEnd: where the frames of a file cut short end, when its index shows more.
+    // timestampsRestart: whether the file's timestamps start again inside it (clips joined end
+    // to end), so that only reading in order places its frames.
     Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
-         media::DisplayGeometry geometry);
+         media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd, bool timestampsRestart);
 
 private:
+    // A keyframe met while reading in order: where its packet starts in the file and when it was
+    // shown. A move back in a file whose timestamps start again resumes reading there.
+    struct Landmark {
+        StreamTicks stamp;
+        std::int64_t position;
+    };
+
     double DurationOf(const media::VideoDecoder& decoder) const;
     bool FetchAhead();
     void TakeAhead();
@@ -66,7 +98,12 @@ private:
     bool ShouldSeekForward(StreamTicks target) const;
     void SeekAndStepTo(StreamTicks target);
     bool LandAtOrBefore(StreamTicks target);
+    bool LandAtStart();
     bool Reopen();
+    bool TimestampsRestart();
+    void GoBackInOrder(StreamTicks target);
+    bool LandOn(const Landmark& landmark);
+    void NoteLandmark(const AVFrame& frame);
 
     std::string mPath;
     std::unique_ptr<media::VideoDecoder> mDecoder;
@@ -76,6 +113,16 @@ private:
     FramePtr mAhead;
     bool mAheadReady = false;
     bool mEnded = false;
+    // Frames decoded by the decoders this movie opened before the one it has now.
+    std::uint64_t mFramesDecodedBefore = 0;
+    // Where the first frame's packet starts: a way back to the start that lands elsewhere (on a
+    // later clip whose timestamps start again) has not found the first frame.
+    std::int64_t mFirstPosition;
+    bool mTimestampsRestart;
+    // Whether the frames since the decoder's last move came in reading order from the first frame
+    // or from a landmark, rather than after a seek by time.
+    bool mInOrder = true;
+    std::vector<Landmark> mLandmarks;
     // Raised by whichever thread has the decoder when it finds the end; read from any.
     std::atomic<double> mDuration;
 };
@@ -100,18 +147,32 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
         error = "unusable display size";
         return nullptr;
     }
-    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry);
+    // A file cut short whose index lists frames past its end lasts as long as the frames it
+    // holds: found now, moves to its end seek straight to them and the duration covers only
+    // what can be shown.
+    std::optional<StreamTicks> heldEnd;
+    if (const std::optional<StreamTicks> keyframe = decoder->LastHeldKeyframe()) {
+        heldEnd = EndOfHeldFrames(path, *keyframe);
+    }
+    const bool restart =
+        decoder->TimestampsMayRestart() && media::VideoDecoder::TimestampsGoBack(path, decoder->Stream().index);
+    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, heldEnd, restart);
 }
 
 EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
-                          media::DisplayGeometry geometry)
+                          media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd,
+                          bool timestampsRestart)
     : mPath(std::move(path)),
       mDecoder(std::move(decoder)),
       mClock(mDecoder->TimeBase(), first->pts),
       mConverter(geometry),
       mCurrent(std::move(first)),
       mAhead(media::NewFrame()),
-      mDuration(DurationOf(*mDecoder)) {}
+      mFirstPosition(mCurrent->pkt_pos),
+      mTimestampsRestart(timestampsRestart),
+      mDuration(heldEnd ? mClock.SecondsAt(*heldEnd) : DurationOf(*mDecoder)) {
+    NoteLandmark(*mCurrent);
+}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
 // or the container's when the stream has none (the container's may include longer sound).
@@ -160,11 +221,16 @@ void EditableMovie::Impl::TakeAhead() {
     std::swap(mCurrent, mAhead);
     av_frame_unref(mAhead.get());
     mAheadReady = false;
+    NoteLandmark(*mCurrent);
 }
 
 void EditableMovie::Impl::SetPosition(double seconds) {
     const StreamTicks target = std::max(mClock.TicksAt(seconds), mClock.Origin());
-    if (target < mCurrent->pts || ShouldSeekForward(target)) {
+    if (TimestampsRestart()) {
+        // Times found by seeking may belong to any of the clips: the file is read in order.
+        if (target < mCurrent->pts || !mInOrder) GoBackInOrder(target);
+        StepTo(target);
+    } else if (target < mCurrent->pts || ShouldSeekForward(target)) {
         SeekAndStepTo(target);
     } else {
         StepTo(target);
@@ -208,15 +274,10 @@ void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
         placed = mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target);
+        mInOrder = false;
         back *= 4;
     }
-    // A way back to the start counts only where it gives the first frame, as when the movie was
-    // opened: some land on a later frame, decoded without the frames before it.
-    for (const auto how : media::VideoDecoder::kStartSeeks) {
-        if (placed) break;
-        placed = mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin());
-    }
-    if (!placed) placed = Reopen();
+    if (!placed) placed = LandAtStart();
     if (placed) {
         StepTo(target);
     } else {
@@ -237,13 +298,79 @@ bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
     return true;
 }
 
+// A way back to the start counts only where it gives the first frame, as when the movie was
+// opened: some land on a later frame, decoded without the frames before it, or on the first
+// frame of a later clip whose timestamps start again.
+bool EditableMovie::Impl::LandAtStart() {
+    for (const auto how : media::VideoDecoder::kStartSeeks) {
+        if (mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin()) &&
+            mCurrent->pkt_pos == mFirstPosition) {
+            mInOrder = true;
+            return true;
+        }
+    }
+    return Reopen();
+}
+
+bool EditableMovie::Impl::TimestampsRestart() {
+    // Found by sampling when the movie opened, or by reading across a place the samples missed.
+    if (!mTimestampsRestart && mDecoder->TimestampsMayRestart() && mDecoder->TimestampsWentBack()) {
+        mTimestampsRestart = true;
+    }
+    return mTimestampsRestart;
+}
+
+// Resumes reading in order from the last landmark shown at or before target, or from the start.
+void EditableMovie::Impl::GoBackInOrder(StreamTicks target) {
+    const auto after = std::upper_bound(mLandmarks.begin(), mLandmarks.end(), target,
+                                        [](StreamTicks t, const Landmark& landmark) { return t < landmark.stamp; });
+    if (after != mLandmarks.begin() && LandOn(*std::prev(after))) return;
+    if (!LandAtStart()) {
+        // Lost: the picture stays on the frame reached before.
+        mEnded = true;
+        mAheadReady = false;
+    }
+}
+
+// Seeks to the landmark's packet and takes its frame, stamped as reading in order stamped it;
+// frames the decoder gives before it (from references before the seek) are passed over.
+bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
+    constexpr int kMostFramesBefore = 16;
+    if (!mDecoder->SeekToByte(landmark.position)) return false;
+    mEnded = false;
+    mAheadReady = false;
+    for (int i = 0; i < kMostFramesBefore; ++i) {
+        av_frame_unref(mAhead.get());
+        if (!mDecoder->DecodeNext(*mAhead)) break;
+        if (mAhead->pkt_pos != landmark.position) continue;
+        mDecoder->ContinueFrom(*mAhead, landmark.stamp);
+        TakeAhead();
+        mInOrder = true;
+        return true;
+    }
+    mInOrder = false;
+    return false;
+}
+
+// Keeps the keyframes that reading in order meets in a file whose timestamps may start again,
+// so that a move back there need not read from the start.
+void EditableMovie::Impl::NoteLandmark(const AVFrame& frame) {
+    if (!mInOrder || !mDecoder->TimestampsMayRestart() || !frame.key_frame || (frame.flags & AV_FRAME_FLAG_CORRUPT) ||
+        frame.pkt_pos < 0 || (!mLandmarks.empty() && frame.pts <= mLandmarks.back().stamp)) {
+        return;
+    }
+    mLandmarks.push_back({frame.pts, frame.pkt_pos});
+}
+
 bool EditableMovie::Impl::Reopen() {
     std::string error;
     std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(mPath, error);
     if (!decoder || !decoder->DecodeNext(*mAhead)) return false;
+    mFramesDecodedBefore += mDecoder->FramesDecoded();
     mDecoder = std::move(decoder);
     mEnded = false;
     mAheadReady = true;
+    mInOrder = true;
     TakeAhead();
     return true;
 }
@@ -340,6 +467,7 @@ Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height)
     Reseat();
     return mImpl->Picture(width, height);
 }
+std::uint64_t EditableMovie::FramesDecoded() const noexcept { return mImpl->FramesDecoded(); }
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
 

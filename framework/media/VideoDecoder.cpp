@@ -31,6 +31,13 @@ constexpr const char* kMaxStreams = "100";
 constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
+// How far frame times may go back from one frame to the next through reordering or jitter
+// before they count as starting again.
+constexpr double kTimeJitterSeconds = 0.5;
+// The places where a file's timestamps are sampled, and the packets read at each for one of
+// the video stream's.
+constexpr int kTimestampSamples = 64;
+constexpr int kPacketsPerSample = 256;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -200,6 +207,7 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
     for (;;) {
         const int received = avcodec_receive_frame(mCodec.get(), &frame);
         if (received == 0) {
+            ++mFramesDecoded;
             if (mAwaitWhole && !DecodesWhole(frame)) {
                 // A frame decoded from references before the seek: shown only in the right place.
                 const bool late = frame.best_effort_timestamp != AV_NOPTS_VALUE && frame.best_effort_timestamp > mWholeBy;
@@ -282,6 +290,9 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
             return false;
         }
     } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
+        if (SubtractTicks(mLastStamp, t) > av_rescale_q(1, AVRational{1, 1}, mStream->time_base) * kTimeJitterSeconds) {
+            mTimestampsWentBack = true;
+        }
         // Display times must grow for "the last frame at or before a time" to mean anything.
         t = AddTicks(mLastStamp, 1);
     }
@@ -317,6 +328,51 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
     return true;
 }
 
+bool VideoDecoder::SeekToByte(std::int64_t position) {
+    if (av_seek_frame(mFormat.get(), -1, position, AVSEEK_FLAG_BYTE) < 0) return false;
+    Flushed(false);
+    mAwaitWhole = true;
+    mWholeBy = std::numeric_limits<StreamTicks>::max();
+    return true;
+}
+
+void VideoDecoder::ContinueFrom(AVFrame& frame, StreamTicks stamp) noexcept {
+    frame.pts = stamp;
+    mLastStamp = stamp;
+}
+
+bool VideoDecoder::TimestampsMayRestart() const noexcept {
+    return (mFormat->iformat->flags & AVFMT_TS_DISCONT) && !(mFormat->iformat->flags & AVFMT_NO_BYTE_SEEK);
+}
+
+bool VideoDecoder::TimestampsGoBack(const std::string& path, int streamIndex) {
+    std::string ignored;
+    const FormatContextPtr format = OpenContainer(path, ignored);
+    if (!format || streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format->nb_streams) return false;
+    const AVStream& stream = *format->streams[streamIndex];
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (static_cast<int>(i) != streamIndex) format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    const std::int64_t size = avio_size(format->pb);
+    if (size <= 0) return false;
+    const StreamTicks jitter = av_rescale_q(1, AVRational{1, 1}, stream.time_base) * kTimeJitterSeconds;
+    const PacketPtr packet = NewPacket();
+    std::optional<StreamTicks> latest;
+    for (int sample = 0; sample < kTimestampSamples; ++sample) {
+        if (av_seek_frame(format.get(), -1, size / kTimestampSamples * sample, AVSEEK_FLAG_BYTE) < 0) return false;
+        for (int read = 0; read < kPacketsPerSample && av_read_frame(format.get(), packet.get()) >= 0; ++read) {
+            const StreamTicks t = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            const bool found = packet->stream_index == streamIndex && t != AV_NOPTS_VALUE;
+            av_packet_unref(packet.get());
+            if (!found) continue;
+            if (latest && t < SubtractTicks(*latest, jitter)) return true;
+            latest = latest ? std::max(*latest, t) : t;
+            break;
+        }
+    }
+    return false;
+}
+
 void VideoDecoder::Flushed(bool atStart) {
     avcodec_flush_buffers(mCodec.get());
     mDraining = false;
@@ -332,6 +388,23 @@ std::optional<StreamTicks> VideoDecoder::KeyframeAfter(StreamTicks t) const {
     const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(mStream, AddTicks(t, 1), 0);
     if (!entry) return std::nullopt;
     return entry->timestamp;
+}
+
+std::optional<StreamTicks> VideoDecoder::LastHeldKeyframe() const {
+    const std::int64_t fileSize = avio_size(mFormat->pb);
+    if (fileSize <= 0) return std::nullopt;
+    const int count = avformat_index_get_entries_count(mStream);
+    std::optional<StreamTicks> keyframe;
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(mStream, i);
+        if (!entry) break;
+        if (entry->pos >= 0 && entry->pos > fileSize - entry->size) {
+            if (!keyframe) keyframe = avformat_index_get_entry(mStream, 0)->timestamp;
+            return keyframe;
+        }
+        if (entry->flags & AVINDEX_KEYFRAME) keyframe = entry->timestamp;
+    }
+    return std::nullopt;
 }
 
 bool VideoDecoder::IndexReaches(StreamTicks t) const {

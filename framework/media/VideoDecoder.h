@@ -51,6 +51,24 @@ public:
     static constexpr StartSeek kStartSeeks[] = {StartSeek::FirstTimestamp, StartSeek::Earliest, StartSeek::FirstByte};
     bool SeekToStart(StartSeek how, StreamTicks firstTimestamp);
 
+    // Moves to the packet that starts at byte `position` (one read before, at a keyframe) and
+    // empties the decoder; the frames after it are stamped on from `stamp` (see ContinueFrom).
+    // false when the container cannot seek by bytes.
+    bool SeekToByte(std::int64_t position);
+    // The frame just decoded is shown at `stamp`, as reading the file in order stamped it: the
+    // frames after it are stamped on from there.
+    void ContinueFrom(AVFrame& frame, StreamTicks stamp) noexcept;
+
+    // Whether the container lets timestamps start again inside a file (MPEG-TS and MPEG-PS:
+    // recordings split into clips and joined end to end).
+    bool TimestampsMayRestart() const noexcept;
+    // Whether the stream's timestamps go back somewhere in the file, from the decoding times of
+    // the packets found at evenly spread places, read on a demuxer of its own.
+    static bool TimestampsGoBack(const std::string& path, int streamIndex);
+    // Whether a frame decoded since the decoder opened came with a time before the frame before
+    // it by more than reordering explains.
+    bool TimestampsWentBack() const noexcept { return mTimestampsWentBack; }
+
     // The timestamp (decoding time where known) of the last packet handed to the decoder since
     // the last seek, if any.
     std::optional<StreamTicks> LastSent() const noexcept { return mLastSent; }
@@ -59,8 +77,15 @@ public:
     // Whether the index knows packets at or after t (a complete index rather than one built
     // while reading).
     bool IndexReaches(StreamTicks t) const;
+    // For a file cut short whose index was written before its frames (an MP4 made for the web,
+    // partly downloaded): the timestamp of the last keyframe the index lists before the first
+    // frame whose data lies past the file's end, or the first entry's when no keyframe comes
+    // before it. Nothing for a file that holds every frame its index lists.
+    std::optional<StreamTicks> LastHeldKeyframe() const;
     // The largest distance between two keyframes read one after the other.
     StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
+    // How many frames the decoder has made since it opened, shown or not: what moves cost.
+    std::uint64_t FramesDecoded() const noexcept { return mFramesDecoded; }
 
 private:
     VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec);
@@ -91,6 +116,8 @@ private:
     std::optional<StreamTicks> mLastSent;
     std::optional<StreamTicks> mLastKeyframe;
     StreamTicks mLargestKeyframeGap = 0;
+    std::uint64_t mFramesDecoded = 0;
+    bool mTimestampsWentBack = false;
 };
 
 }  // namespace fw::media

@@ -6,8 +6,10 @@
 //
 // With STROBELLE_WALK_COMPARE=1 in the environment (run over files: `walk_fuzzer -runs=0 DIR`)
 // every position and picture is also compared with a second instance of the movie moved to the
-// same times without a lookahead; any difference aborts. Frame-threaded decoding of a damaged
-// stream need not give the same picture twice, so the fuzzing run itself does not compare.
+// same times without a lookahead, and with a third one read in order from its first frame, one
+// frame after the other, which is what every move must show; any difference aborts.
+// Frame-threaded decoding of a damaged stream need not give the same picture twice, so the
+// fuzzing run itself does not compare.
 #include "TempMovieFile.h"
 
 #include "framework/media/EditableMovie.h"
@@ -112,10 +114,36 @@ bool SamePictures(const fw::Ref<fw::Picture>& a, const fw::Ref<fw::Picture>& b) 
     return std::memcmp(a->Pixels(), b->Pixels(), count * sizeof(std::uint32_t)) == 0;
 }
 
-void Expect(bool same, const char* what, std::size_t step, double t) {
+void Expect(bool same, const char* what, const char* reference, std::size_t step, double t) {
     if (same) return;
-    std::fprintf(stderr, "walk: %s differs without a lookahead at step %zu (t = %.6f)\n", what, step, t);
+    std::fprintf(stderr, "walk: %s differs from %s at step %zu (t = %.6f)\n", what, reference, step, t);
     std::abort();
+}
+
+// Reads the movie in order, moving each time to where the next frame starts, and checks each
+// step's position and picture against the frame shown at its time.
+void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::vector<Seen>& seen) {
+    const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path);
+    if (!movie) {
+        std::fprintf(stderr, "walk: the movie does not open a third time\n");
+        std::abort();
+    }
+    std::vector<std::size_t> byTime(seen.size());
+    for (std::size_t i = 0; i < byTime.size(); ++i) byTime[i] = i;
+    std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return seen[a].time < seen[b].time; });
+    for (const std::size_t i : byTime) {
+        for (;;) {
+            const double next = movie->NextFrameStart();
+            if (next > seen[i].time || next >= movie->Duration() || next <= movie->Position()) break;
+            movie->SetPosition(next);
+        }
+        const fw::Ref<fw::Picture>& picture = seen[i].picture;
+        const std::int32_t width = picture ? picture->Width() : walk.width;
+        const std::int32_t height = picture ? picture->Height() : walk.height;
+        Expect(movie->Position() == seen[i].position, "the position", "reading in order", i, seen[i].time);
+        Expect(SamePictures(movie->Picture(width, height), picture), "the picture", "reading in order", i,
+               seen[i].time);
+    }
 }
 
 void WalkMovie(const char* path, const std::uint8_t* data, std::size_t size) {
@@ -154,9 +182,10 @@ void WalkMovie(const char* path, const std::uint8_t* data, std::size_t size) {
         const std::int32_t width = picture ? picture->Width() : walk.width;
         const std::int32_t height = picture ? picture->Height() : walk.height;
         const Seen again = Take(*plain, seen[i].time, width, height);
-        Expect(again.position == seen[i].position, "the position", i, seen[i].time);
-        Expect(SamePictures(again.picture, picture), "the picture", i, seen[i].time);
+        Expect(again.position == seen[i].position, "the position", "a move without a lookahead", i, seen[i].time);
+        Expect(SamePictures(again.picture, picture), "the picture", "a move without a lookahead", i, seen[i].time);
     }
+    CompareWithReadingInOrder(path, walk, seen);
 }
 
 }  // namespace

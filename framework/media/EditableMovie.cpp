@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
-#include <optional>
-#include <new>
-#include <stdexcept>
 #include <iterator>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -355,7 +355,7 @@ bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
 // Keeps the keyframes that reading in order meets in a file whose timestamps may start again,
 // so that a move back there need not read from the start.
 void EditableMovie::Impl::NoteLandmark(const AVFrame& frame) {
-    if (!mInOrder || !mDecoder->TimestampsMayRestart() || !frame.key_frame || (frame.flags & AV_FRAME_FLAG_CORRUPT) ||
+    if (!mInOrder || !mDecoder->TimestampsMayRestart() || !media::VideoDecoder::IsWholeKeyframe(frame) ||
         frame.pkt_pos < 0 || (!mLandmarks.empty() && frame.pts <= mLandmarks.back().stamp)) {
         return;
     }

@@ -59,10 +59,10 @@ public:
     std::uint64_t AddPositionListener(PositionListener listener);
     void RemovePositionListener(std::uint64_t id) noexcept;
     std::int32_t MovieWidth() const noexcept;
+    std::int32_t MovieHeight() const noexcept;
     // How many frames have been decoded since the movie opened, shown or passed over: what its
     // moves have cost.
     std::uint64_t FramesDecoded() const noexcept;
-    std::int32_t MovieHeight() const noexcept;
 
     double SelStart() const noexcept { return mSelStart; }
     void SetSelStart(double v) noexcept { mSelStart = v; }

@@ -31,9 +31,6 @@ constexpr const char* kMaxStreams = "100";
 constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
-// How far frame times may go back from one frame to the next through reordering or jitter
-// before they count as starting again.
-constexpr double kTimeJitterSeconds = 0.5;
 // The places where a file's timestamps are sampled, and the packets read at each for one of
 // the video stream's.
 constexpr int kTimestampSamples = 64;
@@ -158,6 +155,22 @@ CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
     return context;
 }
 
+bool FlaggedDamaged(const AVFrame& frame) noexcept {
+    return (frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags != 0;
+}
+
+bool FlaggedKey(const AVFrame& frame) noexcept {
+#ifdef AV_FRAME_FLAG_KEY
+    return (frame.flags & AV_FRAME_FLAG_KEY) != 0;
+#else
+    return frame.key_frame != 0;
+#endif
+}
+
+// Frame times may go back this far from one frame to the next (reordering, jitter) before they
+// count as starting again.
+StreamTicks JitterIn(AVRational timeBase) noexcept { return av_rescale_q(500, AVRational{1, 1000}, timeBase); }
+
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
@@ -233,17 +246,13 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
     }
 }
 
+bool VideoDecoder::IsWholeKeyframe(const AVFrame& frame) noexcept { return FlaggedKey(frame) && !FlaggedDamaged(frame); }
+
 // A frame the decoder flags neither as corrupt nor as damaged that is a keyframe (an IDR or CRA
 // picture, an H.264 recovery point that recovers at once), or any such frame from a decoder that
 // holds back the frames it has not recovered.
 bool VideoDecoder::DecodesWhole(const AVFrame& frame) const noexcept {
-    if ((frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags != 0) return false;
-#ifdef AV_FRAME_FLAG_KEY
-    const bool key = (frame.flags & AV_FRAME_FLAG_KEY) != 0;
-#else
-    const bool key = frame.key_frame != 0;
-#endif
-    return key || mHoldsBackUnrecovered;
+    return !FlaggedDamaged(frame) && (FlaggedKey(frame) || mHoldsBackUnrecovered);
 }
 
 bool VideoDecoder::SendNextPacket() {
@@ -290,9 +299,7 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
             return false;
         }
     } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
-        if (SubtractTicks(mLastStamp, t) > av_rescale_q(1, AVRational{1, 1}, mStream->time_base) * kTimeJitterSeconds) {
-            mTimestampsWentBack = true;
-        }
+        if (SubtractTicks(mLastStamp, t) > JitterIn(mStream->time_base)) mTimestampsWentBack = true;
         // Display times must grow for "the last frame at or before a time" to mean anything.
         t = AddTicks(mLastStamp, 1);
     }
@@ -355,7 +362,7 @@ bool VideoDecoder::TimestampsGoBack(const std::string& path, int streamIndex) {
     }
     const std::int64_t size = avio_size(format->pb);
     if (size <= 0) return false;
-    const StreamTicks jitter = av_rescale_q(1, AVRational{1, 1}, stream.time_base) * kTimeJitterSeconds;
+    const StreamTicks jitter = JitterIn(stream.time_base);
     const PacketPtr packet = NewPacket();
     std::optional<StreamTicks> latest;
     for (int sample = 0; sample < kTimestampSamples; ++sample) {

@@ -52,8 +52,8 @@ public:
     bool SeekToStart(StartSeek how, StreamTicks firstTimestamp);
 
     // Moves to the packet that starts at byte `position` (one read before, at a keyframe) and
-    // empties the decoder; the frames after it are stamped on from `stamp` (see ContinueFrom).
-    // false when the container cannot seek by bytes.
+    // empties the decoder; frames until the first that decodes whole are not handed out. false
+    // when the container cannot seek by bytes.
     bool SeekToByte(std::int64_t position);
     // The frame just decoded is shown at `stamp`, as reading the file in order stamped it: the
     // frames after it are stamped on from there.
@@ -68,6 +68,9 @@ public:
     // Whether a frame decoded since the decoder opened came with a time before the frame before
     // it by more than reordering explains.
     bool TimestampsWentBack() const noexcept { return mTimestampsWentBack; }
+
+    // A keyframe that the decoder flags neither as corrupt nor as damaged.
+    static bool IsWholeKeyframe(const AVFrame& frame) noexcept;
 
     // The timestamp (decoding time where known) of the last packet handed to the decoder since
     // the last seek, if any.

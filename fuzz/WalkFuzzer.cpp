@@ -132,10 +132,13 @@ void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::ve
     for (std::size_t i = 0; i < byTime.size(); ++i) byTime[i] = i;
     std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return seen[a].time < seen[b].time; });
     for (const std::size_t i : byTime) {
+        // Frames may lie past the duration the file declares; the last one has none after it.
         for (;;) {
+            const double here = movie->Position();
             const double next = movie->NextFrameStart();
-            if (next > seen[i].time || next >= movie->Duration() || next <= movie->Position()) break;
+            if (next > seen[i].time || next <= here) break;
             movie->SetPosition(next);
+            if (movie->Position() == here) break;
         }
         const fw::Ref<fw::Picture>& picture = seen[i].picture;
         const std::int32_t width = picture ? picture->Width() : walk.width;

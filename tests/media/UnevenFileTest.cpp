@@ -43,10 +43,12 @@ std::vector<Shown> ReadInOrder(const std::string& path) {
     std::vector<Shown> frames;
     if (movie.IsNil()) return frames;
     frames.push_back({movie->Position(), movie->Picture()});
+    // Until the last frame, which has none after it.
     for (;;) {
         const double next = movie->NextFrameStart();
-        if (next >= movie->Duration() || next <= frames.back().position) break;
+        if (next <= frames.back().position) break;
         movie->SetPosition(next);
+        if (movie->Position() == frames.back().position) break;
         frames.push_back({movie->Position(), movie->Picture()});
     }
     return frames;

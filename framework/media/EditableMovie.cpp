@@ -78,10 +78,11 @@ public:
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
 
     // heldEnd: where the frames of a file cut short end, when its index shows more.
-    // timestampsRestart: whether the file's timestamps start again inside it (clips joined end
-    // to end), so that only reading in order places its frames.
+    // growing: where the file's timestamps first start again (clips joined end to end), when
+    // they do: past it only reading in order places its frames.
     Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
-         media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd, bool timestampsRestart);
+         media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd,
+         std::optional<media::VideoDecoder::GrowingPart> growing);
 
 private:
     // A keyframe met while reading in order: where its packet starts in the file and when it was
@@ -97,11 +98,14 @@ private:
     void StepTo(StreamTicks target);
     bool ShouldSeekForward(StreamTicks target) const;
     void SeekAndStepTo(StreamTicks target);
+    bool SeekByTime(StreamTicks target, std::int64_t before);
     bool LandAtOrBefore(StreamTicks target);
     bool LandAtStart();
     bool Reopen();
+    void Lost() noexcept;
     bool TimestampsRestart();
-    void GoBackInOrder(StreamTicks target);
+    void MoveInReadingOrder(StreamTicks target);
+    const Landmark* LandmarkAtOrBefore(StreamTicks target) const;
     bool LandOn(const Landmark& landmark);
     void NoteLandmark(const AVFrame& frame);
 
@@ -118,7 +122,9 @@ private:
     // Where the first frame's packet starts: a way back to the start that lands elsewhere (on a
     // later clip whose timestamps start again) has not found the first frame.
     std::int64_t mFirstPosition;
-    bool mTimestampsRestart;
+    // Where the timestamps start again, when they do: before there a seek by time lands where
+    // reading in order does.
+    std::optional<media::VideoDecoder::GrowingPart> mGrowing;
     // Whether the frames since the decoder's last move came in reading order from the first frame
     // or from a landmark, rather than after a seek by time.
     bool mInOrder = true;
@@ -154,14 +160,16 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
     if (const std::optional<StreamTicks> keyframe = decoder->LastHeldKeyframe()) {
         heldEnd = EndOfHeldFrames(path, *keyframe);
     }
-    const bool restart =
-        decoder->TimestampsMayRestart() && media::VideoDecoder::TimestampsGoBack(path, decoder->Stream().index);
-    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, heldEnd, restart);
+    std::optional<media::VideoDecoder::GrowingPart> growing;
+    if (decoder->TimestampsMayRestart()) {
+        growing = media::VideoDecoder::PartWithGrowingTimestamps(path, decoder->Stream().index);
+    }
+    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, heldEnd, growing);
 }
 
 EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
                           media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd,
-                          bool timestampsRestart)
+                          std::optional<media::VideoDecoder::GrowingPart> growing)
     : mPath(std::move(path)),
       mDecoder(std::move(decoder)),
       mClock(mDecoder->TimeBase(), first->pts),
@@ -169,7 +177,7 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mCurrent(std::move(first)),
       mAhead(media::NewFrame()),
       mFirstPosition(mCurrent->pkt_pos),
-      mTimestampsRestart(timestampsRestart),
+      mGrowing(growing),
       mDuration(heldEnd ? mClock.SecondsAt(*heldEnd) : DurationOf(*mDecoder)) {
     NoteLandmark(*mCurrent);
 }
@@ -227,9 +235,7 @@ void EditableMovie::Impl::TakeAhead() {
 void EditableMovie::Impl::SetPosition(double seconds) {
     const StreamTicks target = std::max(mClock.TicksAt(seconds), mClock.Origin());
     if (TimestampsRestart()) {
-        // Times found by seeking may belong to any of the clips: the file is read in order.
-        if (target < mCurrent->pts || !mInOrder) GoBackInOrder(target);
-        StepTo(target);
+        MoveInReadingOrder(target);
     } else if (target < mCurrent->pts || ShouldSeekForward(target)) {
         SeekAndStepTo(target);
     } else {
@@ -261,30 +267,43 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
 }
 
 // Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
-// Where the first whole picture after a seek lies after the target the seek is tried from
-// further back, then from the start by each way a container may know, and at last by opening the
-// file again. A target past the end seeks back from the end: a seek beyond the last packet lands
-// on it, which no picture decodes whole from.
+// Where no seek by time finds one, the movie goes back to its start, by each way a container may
+// know, and at last by opening the file again.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
-    bool placed = false;
+    if (SeekByTime(target, std::numeric_limits<std::int64_t>::max()) || LandAtStart()) {
+        StepTo(target);
+    } else {
+        Lost();
+    }
+}
+
+// Seeks by time to a picture that decodes whole shown at or before target, whose packet lies
+// before byte `before` (a seek by the container's own means where that is the file's end). Where the first whole picture after a seek lies after the target the seek
+// is tried from further back. A target past the end seeks back from the end: a seek beyond the
+// last packet lands on it, which no picture decodes whole from.
+bool EditableMovie::Impl::SeekByTime(StreamTicks target, std::int64_t before) {
+    const bool anywhere = before == std::numeric_limits<std::int64_t>::max();
     const double duration = Duration();
     const StreamTicks aim = duration > 0 ? std::min(target, mClock.TicksAt(duration)) : target;
     StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
-    for (int attempt = 0; !placed && attempt < kSeekAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
-        placed = mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target);
         mInOrder = false;
+        const bool seeked = anywhere ? mDecoder->SeekTo(seekAt, target) : mDecoder->SeekToTimeBefore(seekAt, target, before);
+        if (seeked && LandAtOrBefore(target) &&
+            (anywhere || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < before))) {
+            return true;
+        }
         back *= 4;
     }
-    if (!placed) placed = LandAtStart();
-    if (placed) {
-        StepTo(target);
-    } else {
-        // Lost: the picture stays on the frame reached before.
-        mEnded = true;
-        mAheadReady = false;
-    }
+    return false;
+}
+
+void EditableMovie::Impl::Lost() noexcept {
+    // The picture stays on the frame reached before.
+    mEnded = true;
+    mAheadReady = false;
 }
 
 // Takes the first frame the decoder gives after a seek as the current one, if it is shown at or
@@ -313,23 +332,47 @@ bool EditableMovie::Impl::LandAtStart() {
 }
 
 bool EditableMovie::Impl::TimestampsRestart() {
-    // Found by sampling when the movie opened, or by reading across a place the samples missed.
-    if (!mTimestampsRestart && mDecoder->TimestampsMayRestart() && mDecoder->TimestampsWentBack()) {
-        mTimestampsRestart = true;
+    // Found by sampling when the movie opened, or by reading across a place the samples missed
+    // (from where on nothing is known to be found by time).
+    if (!mGrowing && mDecoder->TimestampsMayRestart() && mDecoder->TimestampsWentBack()) {
+        mGrowing = media::VideoDecoder::GrowingPart{0, mClock.Origin()};
     }
-    return mTimestampsRestart;
+    return mGrowing.has_value();
 }
 
-// Resumes reading in order from the last landmark shown at or before target, or from the start.
-void EditableMovie::Impl::GoBackInOrder(StreamTicks target) {
+// In a file whose timestamps start again, a seek by time finds the frame that reading in order
+// shows only before the first restart. Elsewhere the file is read in order, from the nearest
+// landmark met before or from its start.
+void EditableMovie::Impl::MoveInReadingOrder(StreamTicks target) {
+    const bool back = target < mCurrent->pts || !mInOrder;
+    const Landmark* landmark = LandmarkAtOrBefore(target);
+    // Past the growing part times say little of how far frames lie apart (after a restart,
+    // reading in order stamps frames a tick apart), bytes do. Before it keyframes lie about `gap`
+    // apart: a landmark no further back is about where a seek would land, and going on from the
+    // current frame costs less than landing on one nearer than that.
+    const bool pastGrowing = target > mGrowing->lastTime;
+    const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mClock.LengthInTicks(kReorderMarginSeconds));
+    const bool ahead = landmark && (back || (pastGrowing ? landmark->position > mCurrent->pkt_pos
+                                                         : landmark->stamp > media::AddTicks(mCurrent->pts, gap)));
+    const bool seekable =
+        back || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < mGrowing->end && ShouldSeekForward(target));
+    if (ahead || seekable) {
+        const bool near = ahead && (pastGrowing || landmark->stamp >= media::SubtractTicks(target, gap));
+        bool placed = (near && LandOn(*landmark)) || (seekable && SeekByTime(target, mGrowing->end));
+        if (placed) mInOrder = true;
+        if (!placed) placed = (landmark && !near && LandOn(*landmark)) || LandAtStart();
+        if (!placed) {
+            Lost();
+            return;
+        }
+    }
+    StepTo(target);
+}
+
+const EditableMovie::Impl::Landmark* EditableMovie::Impl::LandmarkAtOrBefore(StreamTicks target) const {
     const auto after = std::upper_bound(mLandmarks.begin(), mLandmarks.end(), target,
                                         [](StreamTicks t, const Landmark& landmark) { return t < landmark.stamp; });
-    if (after != mLandmarks.begin() && LandOn(*std::prev(after))) return;
-    if (!LandAtStart()) {
-        // Lost: the picture stays on the frame reached before.
-        mEnded = true;
-        mAheadReady = false;
-    }
+    return after == mLandmarks.begin() ? nullptr : &*std::prev(after);
 }
 
 // Seeks to the landmark's packet and takes its frame, stamped as reading in order stamped it;

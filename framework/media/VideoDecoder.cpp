@@ -35,6 +35,8 @@ constexpr int kMaxErrorsInRow = 1000;
 // the video stream's.
 constexpr int kTimestampSamples = 64;
 constexpr int kPacketsPerSample = 256;
+// A seek by bytes halves the stretch where a time lies until it is this short.
+constexpr std::int64_t kBisectBytes = 4096;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -165,6 +167,27 @@ bool FlaggedKey(const AVFrame& frame) noexcept {
 #else
     return frame.key_frame != 0;
 #endif
+}
+
+// A packet of the video stream with a time (its decoding time where known) and the byte position
+// where it starts.
+struct PacketTime {
+    StreamTicks time;
+    std::int64_t position;
+};
+
+// The first such packet at or after a byte position, among the next few packets read there.
+std::optional<PacketTime> FirstPacketFrom(AVFormatContext& format, int streamIndex, std::int64_t position,
+                                          AVPacket& packet) {
+    if (av_seek_frame(&format, -1, position, AVSEEK_FLAG_BYTE) < 0) return std::nullopt;
+    for (int read = 0; read < kPacketsPerSample && av_read_frame(&format, &packet) >= 0; ++read) {
+        const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+        const PacketTime found{t, packet.pos};
+        const bool video = packet.stream_index == streamIndex;
+        av_packet_unref(&packet);
+        if (video && t != AV_NOPTS_VALUE && found.position >= 0) return found;
+    }
+    return std::nullopt;
 }
 
 // Frame times may go back this far from one frame to the next (reordering, jitter) before they
@@ -352,32 +375,46 @@ bool VideoDecoder::TimestampsMayRestart() const noexcept {
     return (mFormat->iformat->flags & AVFMT_TS_DISCONT) && !(mFormat->iformat->flags & AVFMT_NO_BYTE_SEEK);
 }
 
-bool VideoDecoder::TimestampsGoBack(const std::string& path, int streamIndex) {
+std::optional<VideoDecoder::GrowingPart> VideoDecoder::PartWithGrowingTimestamps(const std::string& path,
+                                                                                 int streamIndex) {
     std::string ignored;
     const FormatContextPtr format = OpenContainer(path, ignored);
-    if (!format || streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format->nb_streams) return false;
-    const AVStream& stream = *format->streams[streamIndex];
+    if (!format || streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format->nb_streams) return std::nullopt;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         if (static_cast<int>(i) != streamIndex) format->streams[i]->discard = AVDISCARD_ALL;
     }
     const std::int64_t size = avio_size(format->pb);
-    if (size <= 0) return false;
-    const StreamTicks jitter = JitterIn(stream.time_base);
+    if (size <= 0) return std::nullopt;
+    const StreamTicks jitter = JitterIn(format->streams[streamIndex]->time_base);
     const PacketPtr packet = NewPacket();
-    std::optional<StreamTicks> latest;
+    // The latest time sampled so far, and where its packet lies.
+    std::optional<PacketTime> latest;
     for (int sample = 0; sample < kTimestampSamples; ++sample) {
-        if (av_seek_frame(format.get(), -1, size / kTimestampSamples * sample, AVSEEK_FLAG_BYTE) < 0) return false;
-        for (int read = 0; read < kPacketsPerSample && av_read_frame(format.get(), packet.get()) >= 0; ++read) {
-            const StreamTicks t = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-            const bool found = packet->stream_index == streamIndex && t != AV_NOPTS_VALUE;
-            av_packet_unref(packet.get());
-            if (!found) continue;
-            if (latest && t < SubtractTicks(*latest, jitter)) return true;
-            latest = latest ? std::max(*latest, t) : t;
-            break;
+        const std::optional<PacketTime> found = FirstPacketFrom(*format, streamIndex, size / kTimestampSamples * sample, *packet);
+        if (!found) continue;
+        if (latest && found->time < SubtractTicks(latest->time, jitter)) return GrowingPart{latest->position, latest->time};
+        if (!latest || found->time > latest->time) latest = found;
+    }
+    return std::nullopt;
+}
+
+bool VideoDecoder::SeekToTimeBefore(StreamTicks t, StreamTicks wholeBy, std::int64_t end) {
+    std::int64_t low = 0;
+    std::int64_t high = end;
+    while (high - low > kBisectBytes) {
+        const std::int64_t middle = low + (high - low) / 2;
+        const std::optional<PacketTime> found = FirstPacketFrom(*mFormat, mStream->index, middle, *mPacket);
+        if (found && found->time <= t) {
+            low = middle;
+        } else {
+            high = middle;
         }
     }
-    return false;
+    if (av_seek_frame(mFormat.get(), -1, low, AVSEEK_FLAG_BYTE) < 0) return false;
+    Flushed(false);
+    mAwaitWhole = true;
+    mWholeBy = wholeBy;
+    return true;
 }
 
 void VideoDecoder::Flushed(bool atStart) {

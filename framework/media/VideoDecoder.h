@@ -59,12 +59,24 @@ public:
     // frames after it are stamped on from there.
     void ContinueFrom(AVFrame& frame, StreamTicks stamp) noexcept;
 
+    // As SeekTo, but for the part of a file before byte `end`, where its timestamps grow although
+    // they start again further on: moves to the last place found there, by halving the stretch
+    // of bytes, whose first packet has a decoding time at or before t.
+    bool SeekToTimeBefore(StreamTicks t, StreamTicks wholeBy, std::int64_t end);
+
     // Whether the container lets timestamps start again inside a file (MPEG-TS and MPEG-PS:
     // recordings split into clips and joined end to end).
     bool TimestampsMayRestart() const noexcept;
-    // Whether the stream's timestamps go back somewhere in the file, from the decoding times of
-    // the packets found at evenly spread places, read on a demuxer of its own.
-    static bool TimestampsGoBack(const std::string& path, int streamIndex);
+    // The part of a file, from its start, where the stream's timestamps grow: up to a byte
+    // position, and up to a decoding time there.
+    struct GrowingPart {
+        std::int64_t end;
+        StreamTicks lastTime;
+    };
+    // Where the stream's timestamps first go back in the file, from the decoding times of the
+    // packets found at evenly spread places, read on a demuxer of its own: the part before it.
+    // Nothing where the samples find them growing throughout.
+    static std::optional<GrowingPart> PartWithGrowingTimestamps(const std::string& path, int streamIndex);
     // Whether a frame decoded since the decoder opened came with a time before the frame before
     // it by more than reordering explains.
     bool TimestampsWentBack() const noexcept { return mTimestampsWentBack; }

@@ -202,6 +202,38 @@ TEST_P(JoinedClips, everyPositionReadInOrderIsReachedFromAnywhere) {
     }
 }
 
+// Two clips of 20 s at 10 fps with a keyframe every second, joined. Within the first clip a move
+// seeks as in any movie; once read, the second clip is reached again from the keyframes met.
+TEST(JoinedLongClips, movesDecodeAboutOneKeyframesFramesOnceTheClipsAreKnown) {
+    const std::string name = fixtures::TempFolderPath() + "/joined-long";
+    const std::string args = "-c:v libx264 -g 10 -keyint_min 10 -sc_threshold 0 -bf 2";
+    MakeClip("testsrc2=s=64x48:r=10:d=20", args, name + "-a.ts");
+    MakeClip("testsrc=s=64x48:r=10:d=20", args, name + "-b.ts");
+    const std::string path = name + ".ts";
+    fixtures::Run("cat \"" + name + "-a.ts\" \"" + name + "-b.ts\" > \"" + path + "\"");
+    const std::vector<Shown> frames = ReadInOrder(path);
+    ASSERT_EQ(frames.size(), 400u);
+
+    const fw::Ref<fw::EditableMovie> movie = OpenMovie(path);
+    ASSERT_FALSE(movie.IsNil());
+    // A seek that lands between keyframes after the target is tried again from further back.
+    const std::uint64_t mostFrames = 3 * 10 + 4;
+    const auto expectMove = [&](std::size_t k, bool fast) {
+        const std::uint64_t before = movie->FramesDecoded();
+        movie->SetPosition(frames[k].position);
+        ExpectShows(*movie, frames[k], "frame " + std::to_string(k));
+        if (fast) {
+            EXPECT_LE(movie->FramesDecoded() - before, mostFrames) << "frame " << k;
+        }
+    };
+    // Forward and back within the first clip.
+    for (const std::size_t k : {150, 60, 175, 5}) expectMove(k, true);
+    // Through the join to the end: read in order.
+    expectMove(399, false);
+    // Back into the second clip and the first one, forward again.
+    for (const std::size_t k : {310, 250, 120, 190, 205, 385}) expectMove(k, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, JoinedClips, ::testing::ValuesIn(kJoined),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -156,7 +156,7 @@ void Window1::EnregistrerPagesFlipBook() {
     NbPages = grid.pageCount;
     if (!MayWritePages(*folder, NbPages)) return;
 
-    const WindowProgressRef progress = NewWindowProgress();
+    const WindowProgressRef progress = NewWindowProgress(*this);
     progress->Show();
     progress->CanvasSliderProgressBar()->Maximum = NbImages;
     progress->StaticText2()->SetText("");

@@ -73,6 +73,8 @@ const std::string& SlowMoviePath() {
 // The progress window as the export left it at some moment of the run.
 struct ProgressState {
     bool open = false;
+    // Kept in front of the main window by the window system: transient for it.
+    bool inFrontOfMain = false;
     std::string percent;
     std::string counter;
     std::int32_t maximum = 0;
@@ -86,6 +88,9 @@ ProgressState ReadProgress() {
     const fw::Ref<Progress> window = fw::RefCast<Progress>(fw::_GetImplicitWindow(Progress::kClassName));
     if (!window) return state;
     state.open = window->IsOpen();
+    const fw::Ref<fw::Window> main = fw::_GetImplicitWindow(Main::kClassName);
+    state.inFrontOfMain = main && window->Widget()->windowHandle() != nullptr &&
+                          window->Widget()->windowHandle()->transientParent() == main->Widget()->windowHandle();
     state.percent = window->StaticText1()->Text();
     state.counter = window->StaticText2()->Text();
     state.maximum = window->CanvasSliderProgressBar()->Maximum;
@@ -248,6 +253,7 @@ TEST_F(PageExport, writesAndOpensEachPageInTurnWithTheFramesInTheirCells) {
     // Before the first frame: shown, its range set, the counter emptied.
     ASSERT_TRUE(atFirstFrame.has_value());
     EXPECT_TRUE(atFirstFrame->open);
+    EXPECT_TRUE(atFirstFrame->inFrontOfMain);
     EXPECT_EQ(atFirstFrame->percent, "00 %");
     EXPECT_EQ(atFirstFrame->counter, "");
     EXPECT_EQ(atFirstFrame->maximum, 72);

@@ -131,10 +131,14 @@ public:
         return ScriptedSystemServices::ChooseFolder();
     }
 
-    // Whether the progress window was open when each message showed.
+    // Whether the progress window was open when each message showed, and whether the export's
+    // movie was lent to a lookahead then.
     std::vector<bool> progressOpenAtMessage;
+    std::vector<bool> movieLentAtMessage;
     void ShowMessage(const std::string& message) override {
         progressOpenAtMessage.push_back(ReadProgress().open);
+        const fw::Ref<Main> main = fw::RefCast<Main>(fw::_GetImplicitWindow(Main::kClassName));
+        movieLentAtMessage.push_back(main && main->FilmOriginal && main->FilmOriginal->IsLent());
         ScriptedSystemServices::ShowMessage(message);
     }
 };
@@ -637,6 +641,7 @@ TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {
                                            "are saved; no further page was made. Move or rename Dance2 in that "
                                            "folder, or choose another folder, then make the flip book again."});
     EXPECT_EQ(services->progressOpenAtMessage, std::vector<bool>{false}) << "the progress window closes first";
+    EXPECT_EQ(services->movieLentAtMessage, std::vector<bool>{false}) << "the lookahead has given the movie back";
     EXPECT_EQ(watcher.hidden, 1);
     EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
     EXPECT_TRUE(fs::is_empty(folder / "Dance2"));
@@ -795,17 +800,24 @@ void PostClickAndKey(QWidget* widget) {
 }
 
 // During a run the program answers the window system: what is posted to the loop while the run
-// goes on, here once page 1 is open, is served before the run ends.
+// goes on, here once page 1 is open, is served before the run ends. What is posted once the last
+// page is open is served as the run ends, when the lookahead has given the movie back.
 TEST_F(PageExport, anEventPostedDuringARunIsServedBeforeItEnds) {
     Choose(0, 142, 72, false, false);
     bool served = false;
+    std::optional<bool> movieLentAtTheEnd;
     services->onLaunch = [&](const std::string& path) {
         if (path == Page(1)) QMetaObject::invokeMethod(qApp, [&] { served = true; }, Qt::QueuedConnection);
+        if (path == Page(2)) {
+            QMetaObject::invokeMethod(
+                qApp, [&] { movieLentAtTheEnd = window->FilmOriginal->IsLent(); }, Qt::QueuedConnection);
+        }
     };
 
     ExportIntoDance();
 
     EXPECT_TRUE(served);
+    EXPECT_EQ(movieLentAtTheEnd, std::optional<bool>{false});
     EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
 }
 

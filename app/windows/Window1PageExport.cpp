@@ -156,50 +156,57 @@ void Window1::EnregistrerPagesFlipBook() {
     NbPages = grid.pageCount;
     if (!MayWritePages(*folder, NbPages)) return;
 
-    const WindowProgressRef progress = NewWindowProgress();
+    const WindowProgressRef progress = NewWindowProgress(*this);
     progress->Show();
     progress->CanvasSliderProgressBar()->Maximum = NbImages;
     progress->StaticText2()->SetText("");
 
-    // The frames' times only increase: the movie decodes and converts them ahead on worker
-    // threads while the pages are drawn and saved here. Pages, and frames, of one size follow one
-    // another: each takes the memory of the one before instead of fresh memory.
-    fw::MovieLookAhead frames(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
-                              grid.frameHeight);
-    const fw::PixelMemoryReuse reuse;
-    ExportFramesServed = 0;
-    ExportFramesMissed = 0;
     // The window system is served between frames, user input is dropped until the run ends.
+    // Made before the lookahead's block: however the pages end, by an error too, the lookahead
+    // has given the movie back before the run's end lets the event loop run.
     fw::LongRun run;
-    for (std::int32_t p = 1; p <= NbPages; ++p) {
-        const fw::Ref<fw::FolderItem> pageFile =
-            fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(page_files::PageName(folder->Name(), p));
-        // One page picture at a time: this one goes at the end of its page.
-        const fw::Ref<fw::Picture> page = NewPage();
-        for (std::int32_t r = 1; r <= grid.rows; ++r) {
-            for (std::int32_t c = 1; c <= grid.columns; ++c) {
-                const std::int32_t i = grid.FrameIndex(p, r, c);
-                if (i >= NbImages) continue;
-                DrawCell(*this, page->Graphics(), grid, frames, i, r, c);
-                ExportFramesServed = frames.Served();
-                ExportFramesMissed = frames.Missed();
-                ShowProgress(*progress, fw::Add32(i, 1), NbImages);
-                run.Serve();
+    std::optional<std::string> pageNotSaved;
+    {
+        // The frames' times only increase: the movie decodes and converts them ahead on worker
+        // threads while the pages are drawn and saved here. Pages, and frames, of one size follow
+        // one another: each takes the memory of the one before instead of fresh memory.
+        fw::MovieLookAhead frames(FilmOriginal, page_grid::FrameTimes(grid, StartMovie, timeStep), grid.frameWidth,
+                                  grid.frameHeight);
+        const fw::PixelMemoryReuse reuse;
+        ExportFramesServed = 0;
+        ExportFramesMissed = 0;
+        for (std::int32_t p = 1; p <= NbPages; ++p) {
+            const fw::Ref<fw::FolderItem> pageFile =
+                fw::GetFolderItem(folder->AbsolutePath(), 0)->Child(page_files::PageName(folder->Name(), p));
+            // One page picture at a time: this one goes at the end of its page.
+            const fw::Ref<fw::Picture> page = NewPage();
+            for (std::int32_t r = 1; r <= grid.rows; ++r) {
+                for (std::int32_t c = 1; c <= grid.columns; ++c) {
+                    const std::int32_t i = grid.FrameIndex(p, r, c);
+                    if (i >= NbImages) continue;
+                    DrawCell(*this, page->Graphics(), grid, frames, i, r, c);
+                    ExportFramesServed = frames.Served();
+                    ExportFramesMissed = frames.Missed();
+                    ShowProgress(*progress, fw::Add32(i, 1), NbImages);
+                    run.Serve();
+                }
             }
+            // A page that cannot be written ends the run: the pages saved so far stay, and the
+            // user learns which page failed and why instead of a run that looks complete.
+            try {
+                pageFile->SaveAsJPEG(page);
+            } catch (const fw::PictureFileError& error) {
+                pageNotSaved = PageNotSaved(p, error);
+                break;
+            }
+            pageFile->Launch(true);
         }
-        // A page that cannot be written ends the run: the pages saved so far stay, and the user
-        // learns which page failed and why instead of a run that looks complete.
-        try {
-            pageFile->SaveAsJPEG(page);
-        } catch (const fw::PictureFileError& error) {
-            run.End();
-            progress->Close();
-            fw::ShowMessage(PageNotSaved(p, error));
-            return;
-        }
-        pageFile->Launch(true);
     }
+    // The lookahead has given the movie back. The run ends before a message shows, so that the
+    // input given during the run is dropped, not taken by the message's box.
     progress->Close();
+    run.End();
+    if (pageNotSaved) fw::ShowMessage(*pageNotSaved);
 }
 
 }  // namespace strobelle

@@ -111,8 +111,9 @@ fw::Ref<fw::StaticText> WindowProgress::StaticText1() const {
     return fw::RuntimeWindowControlByName<fw::StaticText>(*this, "StaticText1");
 }
 
-WindowProgressRef NewWindowProgress() {
+WindowProgressRef NewWindowProgress(const fw::Window& owner) {
     WindowProgressRef window = fw::New<WindowProgress>();
+    window->SetOwner(owner);
     fw::Window::Construct(window);
     return window;
 }

@@ -38,7 +38,8 @@ private:
 
 using WindowProgressRef = fw::Ref<WindowProgress>;
 
-// A new progress window, built (and visible once built). Each call makes another one.
-WindowProgressRef NewWindowProgress();
+// A new progress window of the owner's, built (and visible once built): it stays in front of
+// the owner, the window whose work it reports on. Each call makes another one.
+WindowProgressRef NewWindowProgress(const fw::Window& owner);
 
 }  // namespace strobelle

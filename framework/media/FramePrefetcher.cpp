@@ -1,5 +1,7 @@
 #include "FramePrefetcher.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace fw::media {
@@ -12,13 +14,16 @@ constexpr std::size_t kDecodedAhead = 2;
 
 }  // namespace
 
-FramePrefetcher::FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert)
+FramePrefetcher::FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert,
+                                 StoreHook beforeStore)
     : mTimes(std::move(times)),
       mDepth(depth > 0 ? depth : 1),
       mDecode(std::move(decode)),
       mConvert(std::move(convert)),
-      mDecoder([this](const std::stop_token& stop) { RunDecode(stop); }),
-      mConverter([this](const std::stop_token& stop) { RunConvert(stop); }) {}
+      mBeforeStore(std::move(beforeStore)),
+      mDecoder([this](const std::stop_token& stop) { RunWorker(stop, &FramePrefetcher::RunDecode, mDecoderEnded); }),
+      mConverter(
+          [this](const std::stop_token& stop) { RunWorker(stop, &FramePrefetcher::RunConvert, mConverterEnded); }) {}
 
 // Both at once, so that neither starts a frame that the other will not take.
 FramePrefetcher::~FramePrefetcher() {
@@ -34,7 +39,14 @@ std::optional<std::size_t> FramePrefetcher::NextIndex() const {
 
 FetchedFrame FramePrefetcher::Take() {
     std::unique_lock lock(mMutex);
-    mChanged.wait(lock, [this] { return !mReady.empty(); });
+    // Only the converter hands frames on: once it has ended, stopped or failed, none comes.
+    mChanged.wait(lock, [this] { return !mReady.empty() || mConverterEnded; });
+    if (mReady.empty()) {
+        mFailed = true;
+        if (mWorkerError) std::rethrow_exception(mWorkerError);
+        throw std::logic_error("no frame comes after frame " + std::to_string(mNextToTake) + " of " +
+                               std::to_string(mTimes.size()));
+    }
     Ready ready = std::move(mReady.front());
     mReady.pop_front();
     ++mNextToTake;
@@ -45,8 +57,31 @@ FetchedFrame FramePrefetcher::Take() {
     return std::move(ready.frame);
 }
 
+// A worker's whole life. What its work throws outside a frame's decoding or converting would
+// otherwise end the process; it ends the worker instead, and Take hands it on. Either way the
+// other side learns that nothing more comes from this worker.
+void FramePrefetcher::RunWorker(const std::stop_token& stop, void (FramePrefetcher::*work)(const std::stop_token&),
+                                bool& ended) noexcept {
+    std::exception_ptr error;
+    try {
+        (this->*work)(stop);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        const std::lock_guard lock(mMutex);
+        if (error && !mWorkerError) mWorkerError = error;
+        ended = true;
+    }
+    mChanged.notify_all();
+}
+
+void FramePrefetcher::BeforeStore(Store store, std::size_t index) const {
+    if (mBeforeStore) mBeforeStore(store, index);
+}
+
 void FramePrefetcher::RunDecode(const std::stop_token& stop) {
-    for (const double seconds : mTimes) {
+    for (std::size_t k = 0; k < mTimes.size(); ++k) {
         {
             std::unique_lock lock(mMutex);
             // The wait ends with the condition's value, which may hold when asked to stop.
@@ -55,11 +90,12 @@ void FramePrefetcher::RunDecode(const std::stop_token& stop) {
         }
         Decoded decoded;
         try {
-            decoded.frame = mDecode(seconds);
+            decoded.frame = mDecode(mTimes[k]);
         } catch (...) {
             decoded.error = std::current_exception();
         }
         const bool failed = decoded.error != nullptr;
+        BeforeStore(Store::kDecoded, k);
         {
             const std::lock_guard lock(mMutex);
             mDecoded.push_back(std::move(decoded));
@@ -75,8 +111,11 @@ void FramePrefetcher::RunConvert(const std::stop_token& stop) {
         Decoded decoded;
         {
             std::unique_lock lock(mMutex);
-            mChanged.wait(lock, stop, [this] { return !mDecoded.empty() && mReady.size() < mDepth; });
-            if (stop.stop_requested()) return;
+            mChanged.wait(lock, stop, [this] {
+                return (!mDecoded.empty() && mReady.size() < mDepth) || (mDecoded.empty() && mDecoderEnded);
+            });
+            // With the decoder ended and nothing left of it, no frame comes to convert.
+            if (stop.stop_requested() || mDecoded.empty()) return;
             decoded = std::move(mDecoded.front());
             mDecoded.pop_front();
         }
@@ -93,6 +132,7 @@ void FramePrefetcher::RunConvert(const std::stop_token& stop) {
         // The decoder's buffer goes back before the picture waits to be taken.
         decoded.frame.frame.reset();
         const bool failed = ready.error != nullptr;
+        BeforeStore(Store::kConverted, k);
         {
             const std::lock_guard lock(mMutex);
             mReady.push_back(std::move(ready));

@@ -38,13 +38,23 @@ struct FetchedFrame {
 // The decode function runs only on the one worker, the convert function only on the other, one
 // call at a time each; what they work on belongs to them until the prefetcher is destroyed,
 // which stops the workers and waits for them. Should the second worker fail to start, the
-// first is stopped and joined before the constructor throws: nothing is left running.
+// first is stopped and joined before the constructor throws: nothing is left running. A worker
+// that fails other than in a frame's decoding or converting (no memory to store a frame) ends,
+// and its failure reaches Take in place of the first frame that can no longer come, as a
+// frame's own failure would.
 class FramePrefetcher {
 public:
     using Decode = std::function<DecodedFrame(double seconds)>;
     using Convert = std::function<Ref<fw::Picture>(const AVFrame& frame)>;
+    // Where a worker stores a frame for the other side: a decoded frame for the converter, or a
+    // converted one for Take.
+    enum class Store { kDecoded, kConverted };
+    // For tests: called by a worker right before it stores frame `index` of the series; what it
+    // throws stands for a store that fails, as one that finds no memory does.
+    using StoreHook = std::function<void(Store store, std::size_t index)>;
 
-    FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert);
+    FramePrefetcher(std::vector<double> times, std::size_t depth, Decode decode, Convert convert,
+                    StoreHook beforeStore = nullptr);
     // Asks both workers to stop, then waits for them.
     ~FramePrefetcher();
     FramePrefetcher(const FramePrefetcher&) = delete;
@@ -54,7 +64,8 @@ public:
     // or a frame has failed.
     std::optional<std::size_t> NextIndex() const;
     // The next frame of the series, waiting for it if need be; rethrows what decoding or
-    // converting it threw. Only while NextIndex has one.
+    // converting it threw, or what kept a worker from storing it. Only while NextIndex has one:
+    // where no frame can come any more, past the series, std::logic_error instead of a wait.
     FetchedFrame Take();
 
 private:
@@ -67,13 +78,17 @@ private:
         std::exception_ptr error;
     };
 
+    void RunWorker(const std::stop_token& stop, void (FramePrefetcher::*work)(const std::stop_token&),
+                   bool& ended) noexcept;
     void RunDecode(const std::stop_token& stop);
     void RunConvert(const std::stop_token& stop);
+    void BeforeStore(Store store, std::size_t index) const;
 
     const std::vector<double> mTimes;
     const std::size_t mDepth;
     const Decode mDecode;
     const Convert mConvert;
+    const StoreHook mBeforeStore;
 
     mutable std::mutex mMutex;
     // Any, so that a worker's wait also ends when it is asked to stop.
@@ -82,6 +97,11 @@ private:
     std::deque<Ready> mReady;
     std::size_t mNextToTake = 0;
     bool mFailed = false;
+    // Set as each worker ends, done, stopped or failed: nothing more comes from it.
+    bool mDecoderEnded = false;
+    bool mConverterEnded = false;
+    // What ended a worker other than a frame's own failure; the first such.
+    std::exception_ptr mWorkerError;
     // Last, so that they start once everything they use is made, and are stopped and joined
     // first, before anything they use goes.
     std::jthread mDecoder;

@@ -125,6 +125,15 @@ void Window::Close() {
     WindowRegistry::Closed(RefTo(*this));
 }
 
+void Window::SetOwner(const Window& owner) {
+    QWidget* top = mWidget.data();
+    QWidget* ownerTop = owner.mWidget.data();
+    if (top == nullptr || ownerTop == nullptr) return;
+    // A widget with a parent stays a window of its own only with a window type; Qt then makes it
+    // transient for the parent's window, and keeps it so when the decoration changes its flags.
+    top->setParent(ownerTop, top->windowFlags() | Qt::Window);
+}
+
 void Window::PlaceOnFirstShow() {
     if (mShownOnce) return;
     mShownOnce = true;

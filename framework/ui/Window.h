@@ -48,6 +48,11 @@ public:
 
     void Show();   // shows the window (restored when minimised) and brings it to the front
     void Close();  // closes it; the object is released once the current event has been handled
+    // Makes this window one of owner's windows, before it is first shown and while the owner is
+    // on screen: the window system then keeps it in front of its owner (transient for it, in
+    // X11's terms) and minimises it with it. It still moves on its own. It goes with its owner:
+    // once the owner's window is gone, this one is too.
+    void SetOwner(const Window& owner);
     bool IsOpen() const noexcept { return mOpen; }
 
     std::string Title() const;

@@ -73,6 +73,8 @@ const std::string& SlowMoviePath() {
 // The progress window as the export left it at some moment of the run.
 struct ProgressState {
     bool open = false;
+    // Kept in front of the main window by the window system: transient for it.
+    bool inFrontOfMain = false;
     std::string percent;
     std::string counter;
     std::int32_t maximum = 0;
@@ -86,6 +88,9 @@ ProgressState ReadProgress() {
     const fw::Ref<Progress> window = fw::RefCast<Progress>(fw::_GetImplicitWindow(Progress::kClassName));
     if (!window) return state;
     state.open = window->IsOpen();
+    const fw::Ref<fw::Window> main = fw::_GetImplicitWindow(Main::kClassName);
+    state.inFrontOfMain = main && window->Widget()->windowHandle() != nullptr &&
+                          window->Widget()->windowHandle()->transientParent() == main->Widget()->windowHandle();
     state.percent = window->StaticText1()->Text();
     state.counter = window->StaticText2()->Text();
     state.maximum = window->CanvasSliderProgressBar()->Maximum;
@@ -126,10 +131,14 @@ public:
         return ScriptedSystemServices::ChooseFolder();
     }
 
-    // Whether the progress window was open when each message showed.
+    // Whether the progress window was open when each message showed, and whether the export's
+    // movie was lent to a lookahead then.
     std::vector<bool> progressOpenAtMessage;
+    std::vector<bool> movieLentAtMessage;
     void ShowMessage(const std::string& message) override {
         progressOpenAtMessage.push_back(ReadProgress().open);
+        const fw::Ref<Main> main = fw::RefCast<Main>(fw::_GetImplicitWindow(Main::kClassName));
+        movieLentAtMessage.push_back(main && main->FilmOriginal && main->FilmOriginal->IsLent());
         ScriptedSystemServices::ShowMessage(message);
     }
 };
@@ -248,6 +257,7 @@ TEST_F(PageExport, writesAndOpensEachPageInTurnWithTheFramesInTheirCells) {
     // Before the first frame: shown, its range set, the counter emptied.
     ASSERT_TRUE(atFirstFrame.has_value());
     EXPECT_TRUE(atFirstFrame->open);
+    EXPECT_TRUE(atFirstFrame->inFrontOfMain);
     EXPECT_EQ(atFirstFrame->percent, "00 %");
     EXPECT_EQ(atFirstFrame->counter, "");
     EXPECT_EQ(atFirstFrame->maximum, 72);
@@ -631,6 +641,7 @@ TEST_F(PageExport, aPageThatCannotBeWrittenStopsTheRunAndSaysWhy) {
                                            "are saved; no further page was made. Move or rename Dance2 in that "
                                            "folder, or choose another folder, then make the flip book again."});
     EXPECT_EQ(services->progressOpenAtMessage, std::vector<bool>{false}) << "the progress window closes first";
+    EXPECT_EQ(services->movieLentAtMessage, std::vector<bool>{false}) << "the lookahead has given the movie back";
     EXPECT_EQ(watcher.hidden, 1);
     EXPECT_TRUE(fw::_GetImplicitWindow(Progress::kClassName).IsNil());
     EXPECT_TRUE(fs::is_empty(folder / "Dance2"));
@@ -789,17 +800,24 @@ void PostClickAndKey(QWidget* widget) {
 }
 
 // During a run the program answers the window system: what is posted to the loop while the run
-// goes on, here once page 1 is open, is served before the run ends.
+// goes on, here once page 1 is open, is served before the run ends. What is posted once the last
+// page is open is served as the run ends, when the lookahead has given the movie back.
 TEST_F(PageExport, anEventPostedDuringARunIsServedBeforeItEnds) {
     Choose(0, 142, 72, false, false);
     bool served = false;
+    std::optional<bool> movieLentAtTheEnd;
     services->onLaunch = [&](const std::string& path) {
         if (path == Page(1)) QMetaObject::invokeMethod(qApp, [&] { served = true; }, Qt::QueuedConnection);
+        if (path == Page(2)) {
+            QMetaObject::invokeMethod(
+                qApp, [&] { movieLentAtTheEnd = window->FilmOriginal->IsLent(); }, Qt::QueuedConnection);
+        }
     };
 
     ExportIntoDance();
 
     EXPECT_TRUE(served);
+    EXPECT_EQ(movieLentAtTheEnd, std::optional<bool>{false});
     EXPECT_EQ(LaunchedPaths(), (std::vector<std::string>{Page(1), Page(2)}));
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,23 @@ using strobelle::test::FlushDeferred;
 
 class ProgressWindow : public ::testing::Test {
 protected:
-    void SetUp() override { window = strobelle::NewWindowProgress(); }
+    void SetUp() override {
+        owner = fw::New<fw::Window>("Owner.Owner");
+        fw::_SetProperties(*owner, {{"Width", std::int32_t{640}}, {"Height", std::int32_t{480}}});
+        fw::Window::Construct(owner);
+        window = strobelle::NewWindowProgress(*owner);
+    }
     void TearDown() override {
         if (window) window->Close();
         window.Reset();
+        owner->Close();
+        owner.Reset();
         FlushDeferred();
     }
 
     fw::system::ScopedScriptedServices services;
+    // The window whose work the progress window reports on.
+    fw::Ref<fw::Window> owner;
     strobelle::WindowProgressRef window;
 };
 
@@ -35,6 +45,13 @@ TEST_F(ProgressWindow, appliesItsOwnListAndShowsItself) {
     strobelle::test::ExpectBuiltAndShown(*window, "What else ?", 613, 92, 0x333333u);
     EXPECT_TRUE(window->MenuBar().IsNil()) << "no menu bar of its own";
     EXPECT_EQ(window->ClassName(), "WindowProgress.WindowProgress");
+}
+
+// The window system keeps a window in front of the one it is transient for.
+TEST_F(ProgressWindow, staysInFrontOfItsOwner) {
+    ASSERT_NE(window->Widget()->windowHandle(), nullptr);
+    EXPECT_EQ(window->Widget()->windowHandle()->transientParent(), owner->Widget()->windowHandle());
+    EXPECT_TRUE(window->Widget()->isWindow()) << "a window of its own, not a control of its owner's";
 }
 
 TEST_F(ProgressWindow, placesItsThreeControlsInOrder) {
@@ -116,7 +133,7 @@ TEST_F(ProgressWindow, aDragMovesTheMiddleCursorAndNothingElse) {
 }
 
 TEST_F(ProgressWindow, everyCallMakesAnotherWindow) {
-    strobelle::WindowProgressRef second = strobelle::NewWindowProgress();
+    strobelle::WindowProgressRef second = strobelle::NewWindowProgress(*owner);
     EXPECT_FALSE(second == window);
     EXPECT_FALSE(second->CanvasSliderProgressBar() == window->CanvasSliderProgressBar());
     window->Close();

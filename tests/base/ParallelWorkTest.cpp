@@ -35,8 +35,8 @@ TEST(RunInParallel, runsEveryPartOnceAndRethrowsTheFirstFailure) {
     EXPECT_EQ(done, 6) << "the other parts all ran";
 }
 
-// Two callers at once, one of them nesting a second call in its parts, never have more helpers
-// than the budget between them.
+// A lone caller runs on its budget of threads, its own included. Two callers at once, one of
+// them nesting a second call in its parts, never have more helpers than the budget between them.
 TEST(RunInParallel, callersShareOneBudgetOfHelpers) {
     std::atomic<int> running{0};
     std::atomic<int> most{0};
@@ -48,6 +48,10 @@ TEST(RunInParallel, callersShareOneBudgetOfHelpers) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         --running;
     };
+    fw::RunInParallel(40, part);
+    EXPECT_LE(most, static_cast<int>(fw::ThreadBudget())) << "the budget's helpers and the caller";
+
+    most = 0;
     std::jthread other([&] { fw::RunInParallel(40, part); });
     fw::RunInParallel(10, [&](std::size_t k) {
         part(k);

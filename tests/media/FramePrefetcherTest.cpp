@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,7 @@ TEST(FramePrefetcher, givesTheFramesInOrderAndConvertsNoMoreThanItsDepthAhead) {
     }
     EXPECT_EQ(prefetcher.NextIndex(), std::nullopt) << "the series is done";
     EXPECT_EQ(decoded, 8);
+    EXPECT_THROW(prefetcher.Take(), std::logic_error) << "no frame comes past the series, and Take does not wait";
 }
 
 TEST(FramePrefetcher, aFailureIsRethrownAtItsFrameAndEndsTheSeries) {
@@ -92,6 +95,32 @@ TEST(FramePrefetcher, aFailureIsRethrownAtItsFrameAndEndsTheSeries) {
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "frame 3 is damaged");
         }
+        EXPECT_EQ(prefetcher.NextIndex(), std::nullopt) << "nothing more comes";
+    }
+}
+
+// A worker that cannot store a frame (no memory for it) ends the series there as a frame that
+// fails does: the frames before it still come, then Take rethrows, and nothing ends the process.
+TEST(FramePrefetcher, aFrameThatCannotBeStoredEndsTheSeriesWithItsFailure) {
+    using Store = FramePrefetcher::Store;
+    const struct {
+        Store store;
+        std::size_t at;
+    } cases[] = {{Store::kDecoded, 0}, {Store::kDecoded, 2}, {Store::kConverted, 0}, {Store::kConverted, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.store == Store::kDecoded ? "decoded" : "converted") + " frame " +
+                     std::to_string(c.at));
+        FramePrefetcher prefetcher({1, 2, 3, 4, 5}, 4, FrameAt, PictureOf, [&](Store store, std::size_t index) {
+            if (store == c.store && index == c.at) throw std::bad_alloc();
+        });
+        for (std::size_t k = 0; k < c.at; ++k) {
+            ASSERT_EQ(prefetcher.NextIndex(), k);
+            const FetchedFrame frame = prefetcher.Take();
+            ASSERT_FALSE(frame.picture.IsNil());
+            EXPECT_EQ(frame.picture->Height(), static_cast<std::int32_t>(2 * (k + 1)) + 1);
+        }
+        ASSERT_EQ(prefetcher.NextIndex(), c.at);
+        EXPECT_THROW(prefetcher.Take(), std::bad_alloc);
         EXPECT_EQ(prefetcher.NextIndex(), std::nullopt) << "nothing more comes";
     }
 }

@@ -3,10 +3,14 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/Canvas.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,34 @@ TEST_F(WindowTest, framePlacementAndBoxesFollowTheList) {
         }
         window->Close();
     }
+}
+
+// The window system keeps a window in front of the one it is transient for. An owned window
+// keeps its own frame and boxes, and goes with its owner's window.
+TEST_F(WindowTest, anOwnedWindowStaysInFrontOfItsOwnerAndGoesWithIt) {
+    auto owner = BuildWith({}, "Owner.Owner");
+    auto owned = fw::New<RecordingWindow>("Owned.Owned");
+    owned->windowList = {{"Width", std::int32_t{300}}, {"Height", std::int32_t{100}}, {"Frame", std::int32_t{1}}};
+    owned->controls = {{"A", {}}};
+    owned->SetOwner(*owner);
+    fw::Window::Construct(owned);
+
+    QWidget* top = owned->Widget();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    EXPECT_EQ(top->windowHandle()->transientParent(), owner->Widget()->windowHandle());
+    EXPECT_EQ(top->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(top->size(), QSize(300, 100)) << "a window of its own, not a control of its owner's";
+
+    const QPointer<QWidget> control = fw::RuntimeWindowControlByName<Probe>(*owned, "A")->Widget();
+    owner->Close();
+    owner.Reset();
+    QCoreApplication::processEvents();  // the framework lets go of the closed owner
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(owned->Widget(), nullptr);
+    EXPECT_TRUE(control.isNull());
+    owned->Show();  // nothing left to show
+    owned->Close();
 }
 
 TEST_F(WindowTest, controlsAreFoundByNameAndAMissingNameRaises) {

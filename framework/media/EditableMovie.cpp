@@ -278,8 +278,8 @@ void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
 }
 
 // Seeks by time to a picture that decodes whole shown at or before target, whose packet lies
-// before byte `before` (a seek by the container's own means where that is the file's end). Where the first whole picture after a seek lies after the target the seek
-// is tried from further back. A target past the end seeks back from the end: a seek beyond the
+// before byte `before` (by the container's own means where that is the file's end). Where the
+// first whole picture after a seek lies after the target the seek is tried from further back. A target past the end seeks back from the end: a seek beyond the
 // last packet lands on it, which no picture decodes whole from.
 bool EditableMovie::Impl::SeekByTime(StreamTicks target, std::int64_t before) {
     const bool anywhere = before == std::numeric_limits<std::int64_t>::max();
@@ -321,6 +321,7 @@ bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
 // opened: some land on a later frame, decoded without the frames before it, or on the first
 // frame of a later clip whose timestamps start again.
 bool EditableMovie::Impl::LandAtStart() {
+    mInOrder = false;
     for (const auto how : media::VideoDecoder::kStartSeeks) {
         if (mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin()) &&
             mCurrent->pkt_pos == mFirstPosition) {
@@ -354,9 +355,9 @@ void EditableMovie::Impl::MoveInReadingOrder(StreamTicks target) {
     const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mClock.LengthInTicks(kReorderMarginSeconds));
     const bool ahead = landmark && (back || (pastGrowing ? landmark->position > mCurrent->pkt_pos
                                                          : landmark->stamp > media::AddTicks(mCurrent->pts, gap)));
-    const bool seekable =
-        back || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < mGrowing->end && ShouldSeekForward(target));
-    if (ahead || seekable) {
+    const bool seekable = mGrowing->end > 0 && (back || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < mGrowing->end &&
+                                                         ShouldSeekForward(target)));
+    if (back || ahead || seekable) {
         const bool near = ahead && (pastGrowing || landmark->stamp >= media::SubtractTicks(target, gap));
         bool placed = (near && LandOn(*landmark)) || (seekable && SeekByTime(target, mGrowing->end));
         if (placed) mInOrder = true;
@@ -379,6 +380,7 @@ const EditableMovie::Impl::Landmark* EditableMovie::Impl::LandmarkAtOrBefore(Str
 // frames the decoder gives before it (from references before the seek) are passed over.
 bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
     constexpr int kMostFramesBefore = 16;
+    mInOrder = false;
     if (!mDecoder->SeekToByte(landmark.position)) return false;
     mEnded = false;
     mAheadReady = false;
@@ -391,7 +393,6 @@ bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
         mInOrder = true;
         return true;
     }
-    mInOrder = false;
     return false;
 }
 

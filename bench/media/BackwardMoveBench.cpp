@@ -5,13 +5,13 @@
 // end back to its start in 24 steps of 1.2 s, each followed by Picture(), after a first move to
 // the end. Prints, best of the rounds, the wall-clock and processor time per backward move.
 
+#include "CpuTime.h"
+
 #include "framework/media/EditableMovie.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,13 +54,6 @@ std::string MakeMovie(const Kind& kind) {
     return path;
 }
 
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 struct Cost {
     double seconds;
     double cpuSeconds;
@@ -72,14 +65,14 @@ Cost MoveBack(const std::string& path) {
     if (!movie) throw std::runtime_error("cannot open " + path);
     movie->SetPosition(1000);
     (void)movie->Picture();
-    const double cpu = CpuSeconds();
+    const double cpu = bench::CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= kMoves; ++i) {
         movie->SetPosition(30.0 - i * kStep);
         if (movie->Picture()->Width() != 640) throw std::runtime_error("picture size");
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds / kMoves, (CpuSeconds() - cpu) / kMoves};
+    return {seconds / kMoves, (bench::CpuSeconds() - cpu) / kMoves};
 }
 
 }  // namespace

@@ -2,18 +2,19 @@
 //
 // Makes a 20-minute 320 x 240 H.264 movie at 25 fps with a keyframe every 10 s with the ffmpeg
 // command line, in MP4 with its index first (as movies made for the web are), in Matroska and in
-// MPEG-TS, and a copy of each cut at half its bytes (a partial download). On each it moves to
-// 300 s, then past the end, three times over, each move followed by Picture(), and prints the
-// wall-clock and processor time of each move to the end, the frames decoded for it, where it
-// landed and the duration the movie declares.
+// MPEG-TS, and a copy of each cut at half its bytes (a partial download), and the MPEG-TS movie
+// joined to itself byte for byte (a recording split in clips and joined again, whose timestamps
+// start again in the middle). On each it moves to 300 s, then past the end, three times over,
+// each move followed by Picture(), and prints the wall-clock and processor time of each move to
+// the end, the frames decoded for it, where it landed and the duration the movie declares.
+
+#include "CpuTime.h"
 
 #include "framework/media/EditableMovie.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +47,12 @@ std::string WholeMovie(const std::string& extension, const std::string& args) {
     return path;
 }
 
+std::string JoinedCopy(const std::string& whole) {
+    const std::string path = TempPath("strobelle-bench-end-joined" + whole.substr(whole.rfind('.')));
+    if (!std::filesystem::exists(path)) Shell("cat " + whole + " " + whole + " > " + path);
+    return path;
+}
+
 std::string CutCopy(const std::string& whole) {
     const std::string path = TempPath("strobelle-bench-end-cut" + whole.substr(whole.rfind('.')));
     if (std::filesystem::exists(path)) return path;
@@ -55,13 +62,6 @@ std::string CutCopy(const std::string& whole) {
     in.read(bytes.data(), static_cast<std::streamsize>(half));
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(half));
     return path;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void Measure(const char* name, const std::string& path) {
@@ -75,12 +75,12 @@ void Measure(const char* name, const std::string& path) {
         movie->SetPosition(300);
         (void)movie->Picture();
         const std::uint64_t decoded = movie->FramesDecoded();
-        const double cpu = CpuSeconds();
+        const double cpu = bench::CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         movie->SetPosition(1e6);
         (void)movie->Picture();
         const double ms = 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("  %7.1f ms (cpu %7.1f, %5llu frames)", ms, 1000 * (CpuSeconds() - cpu),
+        std::printf("  %7.1f ms (cpu %7.1f, %5llu frames)", ms, 1000 * (bench::CpuSeconds() - cpu),
                     static_cast<unsigned long long>(movie->FramesDecoded() - decoded));
     }
     std::printf("  at %.2f s\n", movie->Position());
@@ -105,6 +105,7 @@ int main() {
         const std::string whole = WholeMovie(kind.extension, kind.args);
         Measure((std::string(kind.name) + " whole").c_str(), whole);
         Measure((std::string(kind.name) + " cut").c_str(), CutCopy(whole));
+        if (std::string(kind.extension) == "ts") Measure("MPEG-TS joined", JoinedCopy(whole));
     }
     return 0;
 }

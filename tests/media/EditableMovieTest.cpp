@@ -26,6 +26,8 @@
 namespace {
 
 using fixtures::Movie;
+using fixtures::SamePixels;
+using fixtures::Shown;
 
 // A time to move to, in frames of the movie (fractions allowed), and the frame it shows.
 struct Target {
@@ -219,17 +221,6 @@ const Landing kLandings[] = {
 };
 
 void PrintTo(const Landing& landing, std::ostream* os) { *os << landing.name; }
-
-// What decoding straight through shows: each frame's start and picture.
-struct Shown {
-    double position;
-    fw::Ref<fw::Picture> picture;
-};
-
-bool SamePixels(const fw::Picture& a, const fw::Picture& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Pixels(), a.Pixels() + std::size_t(a.Width()) * a.Height(), b.Pixels());
-}
 
 class SeekLanding : public ::testing::TestWithParam<Landing> {
 protected:

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,11 @@ std::string MakeMovie(const Movie& movie, const std::string& file, const std::st
         Run("ffmpeg -nostdin -v error -y -i " + Quote(encoded) + " -c copy " + movie.remux + " " + Quote(path));
     }
     return path;
+}
+
+bool SamePixels(const fw::Picture& a, const fw::Picture& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + std::size_t(a.Width()) * a.Height(), b.Pixels());
 }
 
 int FrameIndexOf(const fw::Picture& picture, const Movie& movie) {

@@ -51,6 +51,15 @@ std::string Output(const std::string& command);
 // Makes one movie of the table's kind under another name, with extra ffmpeg output arguments.
 std::string MakeMovie(const Movie& movie, const std::string& file, const std::string& extraArgs = "");
 
+// A frame as a movie showed it: its start and its picture.
+struct Shown {
+    double position;
+    fw::Ref<fw::Picture> picture;
+};
+
+// Whether two pictures have the same size and the same pixels.
+bool SamePixels(const fw::Picture& a, const fw::Picture& b);
+
 // The frame index a picture shows, read at the movie's two points; -1 when unreadable.
 int FrameIndexOf(const fw::Picture& picture, const Movie& movie);
 

@@ -19,16 +19,8 @@
 
 namespace {
 
-// A frame as reading the movie in order shows it.
-struct Shown {
-    double position;
-    fw::Ref<fw::Picture> picture;
-};
-
-bool SamePixels(const fw::Picture& a, const fw::Picture& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Pixels(), a.Pixels() + std::size_t(a.Width()) * a.Height(), b.Pixels());
-}
+using fixtures::SamePixels;
+using fixtures::Shown;
 
 fw::Ref<fw::EditableMovie> OpenMovie(const std::string& path) {
     std::string error;

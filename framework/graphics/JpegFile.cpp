@@ -35,15 +35,8 @@ mode_t FileCreationMask() {
     return 022;
 }
 
-// An earlier file that its owner may not write is protected: it is not replaced, even by root,
-// for whom the folder's permissions alone would allow it.
-bool IsProtected(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) && (status.st_mode & S_IWUSR) == 0;
-}
-
 void RefuseProtected(const std::string& path) {
-    if (IsProtected(path)) throw PictureFileError(path, Cause(EACCES), EACCES);
+    if (IsProtectedFile(path)) throw PictureFileError(path, Cause(EACCES), EACCES);
 }
 
 // A file under a short temporary name in the folder of its final path. Unless committed, the
@@ -101,6 +94,15 @@ private:
 };
 
 }  // namespace
+
+bool IsProtectedFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode)) return false;
+    // The owner's write permission counts for everyone: root may write any file, but never
+    // replaces one that its owner protected. Only a refusal counts: a read-only disk is no
+    // property of the file, and the write itself reports it.
+    return (status.st_mode & S_IWUSR) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
+}
 
 void SaveJPEG(const Picture& picture, const std::string& path, int quality) {
     if (picture.Width() <= 0 || picture.Height() <= 0) {

@@ -460,6 +460,56 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
     }
 }
 
+// The one rule for a file that a save never replaces, which the page export also asks before it
+// starts: files that their owner may not write; a link (even to such a file, or to nothing) and a
+// folder are no such files.
+TEST(IsProtectedFile, isAFileItsOwnerMayNotWriteNeverALinkOrAFolder) {
+    TempFolder folder;
+    WriteBytes(folder / "file", "page");
+    WriteBytes(folder / "protected", "page");
+    fs::permissions(folder / "protected", fs::perms::owner_read | fs::perms::others_write);
+    fs::create_directory(folder / "folder");
+    fs::permissions(folder / "folder", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink(folder / "protected", folder / "link");
+    fs::create_symlink(folder / "nowhere", folder / "broken link");
+    const struct {
+        const char* name;
+        bool isProtected;
+    } cases[] = {{"file", false},   {"protected", true},     {"folder", false},
+                 {"link", false},   {"broken link", false}, {"missing", false}};
+    for (const auto& c : cases) EXPECT_EQ(fw::IsProtectedFile(folder / c.name), c.isProtected) << c.name;
+}
+
+// Another user's file that this user may not write is not replaced either, although the folder
+// would let it be; one that this user may write is. Run as the unprivileged user "nobody", which
+// only root can become.
+TEST(SaveJPEG, anotherUsersFileIsReplacedOnlyWhereThisUserMayWriteIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to save as another user";
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    WriteBytes(folder / "readable", "earlier page");
+    fs::permissions(folder / "readable", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    WriteBytes(folder / "writable", "earlier page");
+    fs::permissions(folder / "writable", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_write);
+    const auto asNobody = [&folder] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+        if (!fw::IsProtectedFile(folder / "readable") || fw::IsProtectedFile(folder / "writable")) return false;
+        try {
+            fw::SaveJPEG(*fw::NewPicture(4, 4), folder / "readable");
+            return false;
+        } catch (const fw::PictureFileError& e) {
+            if (e.Error() != EACCES) return false;
+        }
+        fw::SaveJPEG(*fw::NewPicture(4, 4), folder / "writable");
+        return true;
+    };
+    EXPECT_STREQ(fw::test::Describe(fw::test::RunBounded(asNobody)), "passed");
+    EXPECT_EQ(Contents(folder / "readable"), "earlier page");
+    EXPECT_EQ(fw::test::ReadJpeg(folder / "writable").width, 4u);
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{folder / "readable", folder / "writable"}));
+}
+
 }  // namespace
 
 namespace {

@@ -38,11 +38,11 @@ inline constexpr int kJpegQuality = 92;
 // A link is not (the link would be replaced, not what it leads to), nor a folder, nor nothing.
 bool IsProtectedFile(const std::string& path);
 
-// Writes the picture as a JPEG file whose JFIF density is the picture's resolution. The file is
-// written under a short temporary name in the same folder and renamed into place, so a failed
-// write leaves neither a partial file nor a damaged earlier file, and any name the file system
-// takes can be written. A protected file (IsProtectedFile) is never replaced. Throws
-// PictureFileError.
+// Writes the picture as a JPEG file whose JFIF density is the picture's resolution. The image is
+// made in memory, then written into a file that takes the path only once it is complete and
+// synced (PendingFile), so that a failed or killed write leaves neither a partial file, nor a
+// damaged earlier file, nor a stray one; any name the file system takes can be written. A
+// protected file (IsProtectedFile) is never replaced. Throws PictureFileError.
 void SaveJPEG(const Picture& picture, const std::string& path, int quality = kJpegQuality);
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include "framework/graphics/PictureFiles.h"
 
 #include "tests/graphics/DecodedJpeg.h"
+#include "tests/graphics/SaveWays.h"
 #include "tests/support/BoundedChild.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -357,26 +358,43 @@ TEST(SaveJPEG, writesEachResolutionAsItsDensity) {
     EXPECT_TRUE(IsWhite(jpeg.At(7, 3)));
 }
 
+using fw::test::kSaveWays;
+using fw::test::SavingTheWay;
+
 TEST(SaveJPEG, replacesAnExistingFileWithAReadableOne) {
-    TempFolder folder;
-    const std::string path = folder / "page";
-    WriteBytes(path, "old");
-    ::chmod(path.c_str(), 0600);
-    // The file takes the permissions of a new file under the process's mask, which is left as
-    // it was.
-    const mode_t before = ::umask(022);
-    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
-        SCOPED_TRACE(mask);
-        ::umask(mask);
-        const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
-        EXPECT_EQ(jpeg.width, 4u);
-        struct stat status {};
-        ASSERT_EQ(::stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
-        EXPECT_EQ(::umask(mask), mask);
+    for (const auto& way : kSaveWays) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
+        TempFolder folder;
+        const std::string path = folder / "page";
+        WriteBytes(path, "old");
+        ::chmod(path.c_str(), 0600);
+        // The file takes the permissions of a new file under the process's mask, which is left
+        // as it was.
+        const mode_t before = ::umask(022);
+        for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+            SCOPED_TRACE(mask);
+            ::umask(mask);
+            const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
+            EXPECT_EQ(jpeg.width, 4u);
+            struct stat status {};
+            ASSERT_EQ(::stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+            EXPECT_EQ(::umask(mask), mask);
+        }
+        ::umask(before);
+        EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
     }
-    ::umask(before);
-    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
+}
+
+// Each case, saved each way.
+template <class Case, std::size_t n>
+std::vector<std::pair<fw::test::SaveWay, Case>> EveryWayOf(const Case (&cases)[n]) {
+    std::vector<std::pair<fw::test::SaveWay, Case>> all;
+    for (const auto& way : kSaveWays) {
+        for (const Case& c : cases) all.emplace_back(way, c);
+    }
+    return all;
 }
 
 // Every failed write raises an error naming the file, leaves the folder as it was and an
@@ -428,7 +446,9 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
         {"a name longer than the file system takes",
          [](const TempFolder& f) { return f / std::string(256, 'n'); }, 8, 8, "File name too long", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& [way, c] : EveryWayOf(cases)) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
         if (c.needsPermissions && ::geteuid() == 0) {
             std::cout << "skipped '" << c.name << "': permissions do not bind root\n";
             continue;
@@ -516,7 +536,9 @@ namespace {
 
 // The longest names a folder takes are saved: the temporary file's name does not grow with them.
 TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
-    for (std::size_t length : {251u, 255u}) {
+    for (const auto& [way, length] : EveryWayOf({251u, 255u})) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
         TempFolder folder;
         const std::string path = folder / std::string(length, 'p');
         const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(6, 4), path);
@@ -528,9 +550,6 @@ TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
 using fw::test::FileSizeLimit;
 
 TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) {
-    TempFolder folder;
-    const std::string path = folder / "Dance1";
-    WriteBytes(path, "earlier page");
     // Noise compresses badly: far more than the limit.
     const fw::Ref<fw::Picture> noisy = fw::NewPicture(600, 600);
     std::uint32_t seed = 12345;
@@ -540,18 +559,25 @@ TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) 
             noisy->SetPixel(x, y, seed >> 8);
         }
     }
-    std::string reason;
-    {
-        FileSizeLimit limit(20000);
-        try {
-            fw::SaveJPEG(*noisy, path);
-        } catch (const fw::PictureFileError& e) {
-            reason = e.Reason();
+    for (const auto& way : kSaveWays) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
+        TempFolder folder;
+        const std::string path = folder / "Dance1";
+        WriteBytes(path, "earlier page");
+        std::string reason;
+        {
+            FileSizeLimit limit(20000);
+            try {
+                fw::SaveJPEG(*noisy, path);
+            } catch (const fw::PictureFileError& e) {
+                reason = e.Reason();
+            }
         }
+        EXPECT_EQ(reason, "File too large");
+        EXPECT_EQ(Contents(path), "earlier page");
+        EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
     }
-    EXPECT_EQ(reason, "File too large");
-    EXPECT_EQ(Contents(path), "earlier page");
-    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ void PendingFile::Commit() {
         // An unnamed file is linked through its descriptor's entry in /proc: linkat with
         // AT_EMPTY_PATH would need a capability that a user does not have.
         const std::string descriptor = "/proc/self/fd/" + std::to_string(mDescriptor);
+        // Where nothing stands under the final path, the file takes it at once and never shows
+        // under another name.
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, mFinalPath.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            mCommitted = true;
+            return;
+        }
+        if (errno != EEXIST) Fail(errno);
+        // A link cannot replace: the file is linked under a temporary name and renamed over what
+        // stands there, the one moment at which a killed process leaves that name behind.
         mTemporaryPath = TakeTemporaryName(mFolder, [&descriptor](const std::string& name) {
             return ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
         });

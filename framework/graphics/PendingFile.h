@@ -11,12 +11,12 @@ namespace fw {
 // truncated file or a stray one behind.
 //
 // It is written unnamed (O_TMPFILE): until Commit it has no name in the folder at all. Commit
-// links it under a short temporary name and at once renames that over the final path, the only
-// way to replace an earlier file in one step. Where the file system refuses unnamed files, the
-// file is created under a short temporary name instead; make it only once its data are ready,
-// so that the name stands for as short a time as possible. The temporary name does not grow with
-// the final one, so that every name the file system takes can be written. Unless committed, what
-// the file left goes when this goes.
+// links it under the final path where nothing stands there; else under a short temporary name,
+// at once renamed over the earlier file, the only way to replace one in one step. Where the file
+// system refuses unnamed files, the file is created under a short temporary name instead: make
+// it only once its data are ready, so that the name stands for as short a time as possible. The
+// temporary name does not grow with the final one, so that every name the file system takes can
+// be written. Unless committed, what the file left goes when this goes.
 //
 // Either way a new file gets the permissions of any new file: 0666 less the process's mask (or
 // the folder's default access list). Throws PictureFileError naming the final path.

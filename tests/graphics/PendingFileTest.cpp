@@ -37,32 +37,38 @@ std::string Contents(const fs::path& path) {
 
 const std::vector<std::uint8_t> kBytes = {'n', 'e', 'w'};
 
-// What stands in the folder at each step: the data have no name until the file takes its path,
-// unnamed; under the fallback they have one temporary name from the start, which goes with the
-// file unless it is committed. The earlier file stays whole until the last step.
+// What stands in the folder at each step, over an earlier file or under a new name: the data
+// have no name until the file takes its path, unnamed; under the fallback they have one
+// temporary name from the start, which goes with the file unless it is committed. An earlier
+// file stays whole until the last step.
 TEST(PendingFile, hasNoNameBeforeItsCommitUnlessUnnamedFilesAreRefused) {
     for (const auto& way : kSaveWays) {
         SCOPED_TRACE(way.name);
         const SavingTheWay saving(way);
         const bool unnamed = way.refusal == 0;
-        for (const bool commit : {true, false}) {
-            fw::testing::TempFolder folder;
-            const fs::path path = folder.Path() / "Dance1";
-            std::ofstream(path) << "earlier";
-            {
-                fw::PendingFile file(path.string());
-                std::vector<std::string> names = Names(folder.Path());
-                ASSERT_EQ(names.size(), unnamed ? 1u : 2u);
-                if (!unnamed) {
-                    EXPECT_EQ(names.front().rfind(".saving-", 0), 0u) << names.front();
+        for (const bool earlier : {true, false}) {
+            for (const bool commit : {true, false}) {
+                SCOPED_TRACE(std::string(earlier ? "over an earlier file" : "a new name") +
+                             (commit ? ", committed" : ", dropped"));
+                fw::testing::TempFolder folder;
+                const fs::path path = folder.Path() / "Dance1";
+                if (earlier) std::ofstream(path) << "earlier";
+                const std::vector<std::string> before = Names(folder.Path());
+                {
+                    fw::PendingFile file(path.string());
+                    std::vector<std::string> names = Names(folder.Path());
+                    ASSERT_EQ(names.size(), before.size() + (unnamed ? 0 : 1));
+                    if (!unnamed) {
+                        EXPECT_EQ(names.front().rfind(".saving-", 0), 0u) << names.front();
+                    }
+                    file.Write(kBytes);
+                    EXPECT_EQ(Names(folder.Path()), names);
+                    EXPECT_EQ(Contents(path), earlier ? "earlier" : "");
+                    if (commit) file.Commit();
                 }
-                file.Write(kBytes);
-                EXPECT_EQ(Names(folder.Path()), names);
-                EXPECT_EQ(Contents(path), "earlier");
-                if (commit) file.Commit();
+                EXPECT_EQ(Names(folder.Path()), commit ? std::vector<std::string>{"Dance1"} : before);
+                EXPECT_EQ(Contents(path), commit ? "new" : earlier ? "earlier" : "");
             }
-            EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Dance1"});
-            EXPECT_EQ(Contents(path), commit ? "new" : "earlier");
         }
     }
 }

@@ -1,13 +1,13 @@
 #include "app/windows/PageFiles.h"
 
 #include "framework/base/Numbers.h"
+#include "framework/graphics/PictureFiles.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace strobelle::page_files {
 
@@ -36,10 +36,8 @@ Obstacle ObstacleAt(const std::string& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return Obstacle::kNone;
     if (S_ISDIR(status.st_mode)) return Obstacle::kFolder;
-    // The owner's write permission counts for everyone: root may write any file, but a page
-    // never replaces one that its owner protected.
-    if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) return Obstacle::kProtectedFile;
-    return Obstacle::kNone;
+    // The save's own rule, so that what the user is told beforehand is what the save does.
+    return fw::IsProtectedFile(path) ? Obstacle::kProtectedFile : Obstacle::kNone;
 }
 
 PagesInFolder LookAtPages(const fw::FolderItem& folder, std::int32_t pageCount) {

@@ -35,9 +35,9 @@ struct PagesInFolder {
 // page order.
 PagesInFolder LookAtPages(const fw::FolderItem& folder, std::int32_t pageCount);
 
-// Whether a page written to that path could not replace what stands there: a folder, or a file
-// whose owner may not write it (never replaced, even by root) or that this user may not write.
-// A link is replaceable; nothing there at all is too.
+// Whether a page written to that path could not replace what stands there: a folder, or a
+// protected file (fw::IsProtectedFile, the rule the save follows). A link is replaceable;
+// nothing there at all is too.
 enum class Obstacle { kNone, kFolder, kProtectedFile };
 Obstacle ObstacleAt(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -36,12 +37,14 @@ constexpr unsigned char kEndOfImage = 0xD9;
 constexpr unsigned char kLastRestart = 0xD7;   // RST7
 
 // Error manager whose error_exit jumps back instead of ending the process. The library's
-// struct comes first, so the pointer libjpeg hands to error_exit is also a pointer to this.
+// struct comes first in a standard-layout struct, so the pointer libjpeg hands to error_exit is
+// also a pointer to this.
 struct JpegErrors {
     jpeg_error_mgr library;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
 };
+static_assert(std::is_standard_layout_v<JpegErrors>);
 
 [[noreturn]] void JumpOnError(j_common_ptr common) {
     auto* errors = reinterpret_cast<JpegErrors*>(common->err);
@@ -67,10 +70,10 @@ struct StripJob {
     bool restartEachBlockRow;
 };
 
-// A destination that writes into a vector, doubling it whenever it is full. The library's
-// struct comes first, so the pointer libjpeg keeps is also a pointer to this. What growing
-// throws is kept and reported to libjpeg as running out of memory, which unwinds to Compress's
-// setjmp: no exception passes through the library.
+// A destination that writes into a vector, doubling it whenever it is full. libjpeg's
+// callbacks find it through the compressor's client_data. What growing throws is kept and
+// reported to libjpeg as running out of memory, which unwinds to Compress's setjmp: no exception
+// passes through the library.
 struct VectorDestination {
     jpeg_destination_mgr library;
     std::vector<std::uint8_t> buffer;
@@ -81,7 +84,7 @@ struct VectorDestination {
 constexpr std::size_t kFirstBufferBytes = std::size_t{64} << 10;
 
 VectorDestination& DestinationOf(j_compress_ptr cinfo) noexcept {
-    return *reinterpret_cast<VectorDestination*>(cinfo->dest);
+    return *static_cast<VectorDestination*>(cinfo->client_data);
 }
 
 // Makes the buffer `bytes` long and points libjpeg past the `used` bytes written so far; on
@@ -90,11 +93,17 @@ void Grow(j_compress_ptr cinfo, std::size_t used, std::size_t bytes) {
     VectorDestination& destination = DestinationOf(cinfo);
     try {
         (*destination.grow)(destination.buffer, bytes);
+        // The image ends where libjpeg's count of free bytes says: bytes beyond those asked for
+        // would be kept without ever being written.
+        if (destination.buffer.size() != bytes) {
+            throw JpegEncodeError("the compressed image's buffer grew to " + std::to_string(destination.buffer.size()) +
+                                  " bytes instead of " + std::to_string(bytes));
+        }
     } catch (...) {
         destination.error = std::current_exception();
     }
     // Outside the handler: the jump must not leave a handled exception behind.
-    if (destination.error || destination.buffer.size() < bytes) {
+    if (destination.error) {
         cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
         cinfo->err->msg_parm.i[0] = 0;
         (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
@@ -123,6 +132,7 @@ void ResizeVector(std::vector<std::uint8_t>& buffer, std::size_t bytes) { buffer
 bool Compress(jpeg_compress_struct* cinfo, JpegErrors* errors, VectorDestination* destination, const StripJob* job) {
     if (setjmp(errors->jump)) return false;
     jpeg_create_compress(cinfo);
+    cinfo->client_data = destination;
     cinfo->dest = &destination->library;
     cinfo->image_width = job->width;
     cinfo->image_height = job->rows;

@@ -23,9 +23,10 @@ public:
 // out, or std::invalid_argument for an empty picture.
 std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips);
 
-// How the buffer that an image (or a strip) is compressed into grows: to `bytes` bytes, keeping
-// what it holds; called on the threads that compress the strips, several at once. EncodeJPEG
-// resizes the vector; what a growth throws, EncodeJPEG throws once every strip has stopped.
+// How the buffer that an image (or a strip) is compressed into grows: to exactly `bytes` bytes,
+// keeping what it holds; called on the threads that compress the strips, several at once.
+// EncodeJPEG resizes the vector; what a growth throws, EncodeJPEG throws once every strip has
+// stopped, and a growth to any other size throws JpegEncodeError.
 using JpegBufferGrowth = std::function<void(std::vector<std::uint8_t>& buffer, std::size_t bytes)>;
 std::vector<std::uint8_t> EncodeJPEG(const Picture& picture, int quality, int strips, const JpegBufferGrowth& grow);
 

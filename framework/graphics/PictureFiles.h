@@ -33,11 +33,16 @@ Ref<Picture> ReadPNG(const std::string& path) noexcept;
 // keeps its colour.
 inline constexpr int kJpegQuality = 92;
 
-// Writes the picture as a JPEG file whose JFIF density is the picture's resolution. The file is
-// written under a short temporary name in the same folder and renamed into place, so a failed
-// write leaves neither a partial file nor a damaged earlier file, and any name the file system
-// takes can be written. An earlier file that its owner may not write is never replaced, whoever
-// runs the program. Throws PictureFileError.
+// Whether the file at that path is one that a saved picture never replaces: a file that its
+// owner may not write, whoever runs the program (root included), or that this user may not write.
+// A link is not (the link would be replaced, not what it leads to), nor a folder, nor nothing.
+bool IsProtectedFile(const std::string& path);
+
+// Writes the picture as a JPEG file whose JFIF density is the picture's resolution. The image is
+// made in memory, then written into a file that takes the path only once it is complete and
+// synced (PendingFile), so that a failed or killed write leaves neither a partial file, nor a
+// damaged earlier file, nor a stray one; any name the file system takes can be written. A
+// protected file (IsProtectedFile) is never replaced. Throws PictureFileError.
 void SaveJPEG(const Picture& picture, const std::string& path, int quality = kJpegQuality);
 
 }  // namespace fw

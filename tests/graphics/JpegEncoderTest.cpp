@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -123,6 +124,33 @@ TEST(EncodeJPEG, runningOutOfMemoryInTheMiddleOfAStripThrowsWhatTheAllocationThr
     };
     EXPECT_EQ(fw::EncodeJPEG(*picture, fw::kJpegQuality, 1, counted), fw::EncodeJPEG(*picture, fw::kJpegQuality, 1));
     EXPECT_GE(growths, 3) << "the buffer started and grew at least twice";
+}
+
+// A growth that gives the buffer another size than the one asked for, larger (whose bytes past
+// the image would never be written) or smaller, fails the image, on its first growth or a later
+// one, in one pass or in strips.
+TEST(EncodeJPEG, aGrowthToAnotherSizeThanAskedForFails) {
+    const auto picture = Busy(600, 1024);  // every strip of it codes to more than 128 KB
+    struct Case {
+        const char* name;
+        std::size_t from;  // growths to fewer bytes give what is asked for
+        std::function<std::size_t(std::size_t asked, std::size_t had)> given;  // what the others give
+    };
+    const Case cases[] = {
+        {"one byte more, the first buffer", 0, [](std::size_t asked, std::size_t) { return asked + 1; }},
+        {"twice as much, a later growth", 256 << 10, [](std::size_t asked, std::size_t) { return asked * 2; }},
+        {"one byte less, the first buffer", 0, [](std::size_t asked, std::size_t) { return asked - 1; }},
+        {"no growth, a later one", 256 << 10, [](std::size_t, std::size_t had) { return had; }},
+    };
+    for (const Case& c : cases) {
+        for (const int strips : {1, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(strips) + " strips");
+            const fw::JpegBufferGrowth grow = [&c](std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+                buffer.resize(bytes < c.from ? bytes : c.given(bytes, buffer.size()));
+            };
+            EXPECT_THROW(fw::EncodeJPEG(*picture, fw::kJpegQuality, strips, grow), fw::JpegEncodeError);
+        }
+    }
 }
 
 TEST(SaveJPEG, aPageIsSavedInStripsThatDecodeAsOnePass) {

@@ -3,6 +3,7 @@
 #include "framework/graphics/PictureFiles.h"
 
 #include "tests/graphics/DecodedJpeg.h"
+#include "tests/graphics/SaveWays.h"
 #include "tests/support/BoundedChild.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -357,26 +358,43 @@ TEST(SaveJPEG, writesEachResolutionAsItsDensity) {
     EXPECT_TRUE(IsWhite(jpeg.At(7, 3)));
 }
 
+using fw::test::kSaveWays;
+using fw::test::SavingTheWay;
+
 TEST(SaveJPEG, replacesAnExistingFileWithAReadableOne) {
-    TempFolder folder;
-    const std::string path = folder / "page";
-    WriteBytes(path, "old");
-    ::chmod(path.c_str(), 0600);
-    // The file takes the permissions of a new file under the process's mask, which is left as
-    // it was.
-    const mode_t before = ::umask(022);
-    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
-        SCOPED_TRACE(mask);
-        ::umask(mask);
-        const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
-        EXPECT_EQ(jpeg.width, 4u);
-        struct stat status {};
-        ASSERT_EQ(::stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
-        EXPECT_EQ(::umask(mask), mask);
+    for (const auto& way : kSaveWays) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
+        TempFolder folder;
+        const std::string path = folder / "page";
+        WriteBytes(path, "old");
+        ::chmod(path.c_str(), 0600);
+        // The file takes the permissions of a new file under the process's mask, which is left
+        // as it was.
+        const mode_t before = ::umask(022);
+        for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+            SCOPED_TRACE(mask);
+            ::umask(mask);
+            const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(4, 4), path);
+            EXPECT_EQ(jpeg.width, 4u);
+            struct stat status {};
+            ASSERT_EQ(::stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+            EXPECT_EQ(::umask(mask), mask);
+        }
+        ::umask(before);
+        EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
     }
-    ::umask(before);
-    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
+}
+
+// Each case, saved each way.
+template <class Case, std::size_t n>
+std::vector<std::pair<fw::test::SaveWay, Case>> EveryWayOf(const Case (&cases)[n]) {
+    std::vector<std::pair<fw::test::SaveWay, Case>> all;
+    for (const auto& way : kSaveWays) {
+        for (const Case& c : cases) all.emplace_back(way, c);
+    }
+    return all;
 }
 
 // Every failed write raises an error naming the file, leaves the folder as it was and an
@@ -428,7 +446,9 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
         {"a name longer than the file system takes",
          [](const TempFolder& f) { return f / std::string(256, 'n'); }, 8, 8, "File name too long", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& [way, c] : EveryWayOf(cases)) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
         if (c.needsPermissions && ::geteuid() == 0) {
             std::cout << "skipped '" << c.name << "': permissions do not bind root\n";
             continue;
@@ -460,13 +480,65 @@ TEST(SaveJPEG, failedWriteLeavesNothingBehind) {
     }
 }
 
+// The one rule for a file that a save never replaces, which the page export also asks before it
+// starts: files that their owner may not write; a link (even to such a file, or to nothing) and a
+// folder are no such files.
+TEST(IsProtectedFile, isAFileItsOwnerMayNotWriteNeverALinkOrAFolder) {
+    TempFolder folder;
+    WriteBytes(folder / "file", "page");
+    WriteBytes(folder / "protected", "page");
+    fs::permissions(folder / "protected", fs::perms::owner_read | fs::perms::others_write);
+    fs::create_directory(folder / "folder");
+    fs::permissions(folder / "folder", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink(folder / "protected", folder / "link");
+    fs::create_symlink(folder / "nowhere", folder / "broken link");
+    const struct {
+        const char* name;
+        bool isProtected;
+    } cases[] = {{"file", false},   {"protected", true},     {"folder", false},
+                 {"link", false},   {"broken link", false}, {"missing", false}};
+    for (const auto& c : cases) EXPECT_EQ(fw::IsProtectedFile(folder / c.name), c.isProtected) << c.name;
+}
+
+// Another user's file that this user may not write is not replaced either, although the folder
+// would let it be; one that this user may write is. Run as the unprivileged user "nobody", which
+// only root can become.
+TEST(SaveJPEG, anotherUsersFileIsReplacedOnlyWhereThisUserMayWriteIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to save as another user";
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    WriteBytes(folder / "readable", "earlier page");
+    fs::permissions(folder / "readable", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    WriteBytes(folder / "writable", "earlier page");
+    fs::permissions(folder / "writable", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_write);
+    const auto asNobody = [&folder] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+        if (!fw::IsProtectedFile(folder / "readable") || fw::IsProtectedFile(folder / "writable")) return false;
+        try {
+            fw::SaveJPEG(*fw::NewPicture(4, 4), folder / "readable");
+            return false;
+        } catch (const fw::PictureFileError& e) {
+            if (e.Error() != EACCES) return false;
+        }
+        fw::SaveJPEG(*fw::NewPicture(4, 4), folder / "writable");
+        return true;
+    };
+    EXPECT_STREQ(fw::test::Describe(fw::test::RunBounded(asNobody)), "passed");
+    EXPECT_EQ(Contents(folder / "readable"), "earlier page");
+    EXPECT_EQ(fw::test::ReadJpeg(folder / "writable").width, 4u);
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{folder / "readable", folder / "writable"}));
+}
+
 }  // namespace
 
 namespace {
 
 // The longest names a folder takes are saved: the temporary file's name does not grow with them.
 TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
-    for (std::size_t length : {251u, 255u}) {
+    for (const auto& [way, length] : EveryWayOf({251u, 255u})) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
         TempFolder folder;
         const std::string path = folder / std::string(length, 'p');
         const DecodedJpeg jpeg = JpegRoundTrip(*fw::NewPicture(6, 4), path);
@@ -478,9 +550,6 @@ TEST(SaveJPEG, namesUpToTheFileSystemsLimitAreSaved) {
 using fw::test::FileSizeLimit;
 
 TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) {
-    TempFolder folder;
-    const std::string path = folder / "Dance1";
-    WriteBytes(path, "earlier page");
     // Noise compresses badly: far more than the limit.
     const fw::Ref<fw::Picture> noisy = fw::NewPicture(600, 600);
     std::uint32_t seed = 12345;
@@ -490,18 +559,25 @@ TEST(SaveJPEG, aWriteStoppedMidwayGivesTheSystemsReasonAndLeavesTheEarlierFile) 
             noisy->SetPixel(x, y, seed >> 8);
         }
     }
-    std::string reason;
-    {
-        FileSizeLimit limit(20000);
-        try {
-            fw::SaveJPEG(*noisy, path);
-        } catch (const fw::PictureFileError& e) {
-            reason = e.Reason();
+    for (const auto& way : kSaveWays) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
+        TempFolder folder;
+        const std::string path = folder / "Dance1";
+        WriteBytes(path, "earlier page");
+        std::string reason;
+        {
+            FileSizeLimit limit(20000);
+            try {
+                fw::SaveJPEG(*noisy, path);
+            } catch (const fw::PictureFileError& e) {
+                reason = e.Reason();
+            }
         }
+        EXPECT_EQ(reason, "File too large");
+        EXPECT_EQ(Contents(path), "earlier page");
+        EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
     }
-    EXPECT_EQ(reason, "File too large");
-    EXPECT_EQ(Contents(path), "earlier page");
-    EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{path});
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::ve
     }
     std::vector<std::size_t> byTime(seen.size());
     for (std::size_t i = 0; i < byTime.size(); ++i) byTime[i] = i;
-    std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return seen[a].time < seen[b].time; });
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [&](std::size_t a, std::size_t b) { return seen[a].time < seen[b].time; });
     for (const std::size_t i : byTime) {
         // Frames may lie past the duration the file declares; the last one has none after it.
         for (;;) {

@@ -279,8 +279,9 @@ void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
 
 // Seeks by time to a picture that decodes whole shown at or before target, whose packet lies
 // before byte `before` (by the container's own means where that is the file's end). Where the
-// first whole picture after a seek lies after the target the seek is tried from further back. A target past the end seeks back from the end: a seek beyond the
-// last packet lands on it, which no picture decodes whole from.
+// first whole picture after a seek lies after the target the seek is tried from further back. A
+// target past the end seeks back from the end: a seek beyond the last packet lands on it, which
+// no picture decodes whole from.
 bool EditableMovie::Impl::SeekByTime(StreamTicks target, std::int64_t before) {
     const bool anywhere = before == std::numeric_limits<std::int64_t>::max();
     const double duration = Duration();
@@ -290,7 +291,8 @@ bool EditableMovie::Impl::SeekByTime(StreamTicks target, std::int64_t before) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
         mInOrder = false;
-        const bool seeked = anywhere ? mDecoder->SeekTo(seekAt, target) : mDecoder->SeekToTimeBefore(seekAt, target, before);
+        const bool seeked =
+            anywhere ? mDecoder->SeekTo(seekAt, target) : mDecoder->SeekToTimeBefore(seekAt, target, before);
         if (seeked && LandAtOrBefore(target) &&
             (anywhere || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < before))) {
             return true;

@@ -269,7 +269,9 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
     }
 }
 
-bool VideoDecoder::IsWholeKeyframe(const AVFrame& frame) noexcept { return FlaggedKey(frame) && !FlaggedDamaged(frame); }
+bool VideoDecoder::IsWholeKeyframe(const AVFrame& frame) noexcept {
+    return FlaggedKey(frame) && !FlaggedDamaged(frame);
+}
 
 // A frame the decoder flags neither as corrupt nor as damaged that is a keyframe (an IDR or CRA
 // picture, an H.264 recovery point that recovers at once), or any such frame from a decoder that
@@ -333,9 +335,7 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
 
 bool VideoDecoder::SeekTo(StreamTicks t, StreamTicks wholeBy) {
     if (av_seek_frame(mFormat.get(), mStream->index, t, AVSEEK_FLAG_BACKWARD) < 0) return false;
-    Flushed(false);
-    mAwaitWhole = true;
-    mWholeBy = wholeBy;
+    LandedBetweenKeyframes(wholeBy);
     return true;
 }
 
@@ -360,9 +360,7 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
 
 bool VideoDecoder::SeekToByte(std::int64_t position) {
     if (av_seek_frame(mFormat.get(), -1, position, AVSEEK_FLAG_BYTE) < 0) return false;
-    Flushed(false);
-    mAwaitWhole = true;
-    mWholeBy = std::numeric_limits<StreamTicks>::max();
+    LandedBetweenKeyframes(std::numeric_limits<StreamTicks>::max());
     return true;
 }
 
@@ -390,9 +388,12 @@ std::optional<VideoDecoder::GrowingPart> VideoDecoder::PartWithGrowingTimestamps
     // The latest time sampled so far, and where its packet lies.
     std::optional<PacketTime> latest;
     for (int sample = 0; sample < kTimestampSamples; ++sample) {
-        const std::optional<PacketTime> found = FirstPacketFrom(*format, streamIndex, size / kTimestampSamples * sample, *packet);
+        const std::int64_t place = size / kTimestampSamples * sample;
+        const std::optional<PacketTime> found = FirstPacketFrom(*format, streamIndex, place, *packet);
         if (!found) continue;
-        if (latest && found->time < SubtractTicks(latest->time, jitter)) return GrowingPart{latest->position, latest->time};
+        if (latest && found->time < SubtractTicks(latest->time, jitter)) {
+            return GrowingPart{latest->position, latest->time};
+        }
         if (!latest || found->time > latest->time) latest = found;
     }
     return std::nullopt;
@@ -411,10 +412,14 @@ bool VideoDecoder::SeekToTimeBefore(StreamTicks t, StreamTicks wholeBy, std::int
         }
     }
     if (av_seek_frame(mFormat.get(), -1, low, AVSEEK_FLAG_BYTE) < 0) return false;
+    LandedBetweenKeyframes(wholeBy);
+    return true;
+}
+
+void VideoDecoder::LandedBetweenKeyframes(StreamTicks wholeBy) {
     Flushed(false);
     mAwaitWhole = true;
     mWholeBy = wholeBy;
-    return true;
 }
 
 void VideoDecoder::Flushed(bool atStart) {

@@ -110,6 +110,8 @@ private:
     void NotePacket(const AVPacket& packet);
     bool Stamp(AVFrame& frame);
     void Flushed(bool atStart);
+    // After a seek that may land between keyframes: see SeekTo.
+    void LandedBetweenKeyframes(StreamTicks wholeBy);
 
     FormatContextPtr mFormat;
     AVStream* mStream;

@@ -62,7 +62,8 @@ void ExpectShows(fw::EditableMovie& movie, const Shown& frame, const std::string
 
 // A clip of one of FFmpeg's test pictures, whose frames all differ.
 void MakeClip(const std::string& source, const std::string& args, const std::string& path) {
-    fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i " + source + " -pix_fmt yuv420p " + args + " \"" + path + "\"");
+    fixtures::Run("ffmpeg -nostdin -v error -y -f lavfi -i " + source + " -pix_fmt yuv420p " + args + " \"" + path +
+                  "\"");
 }
 
 // 14 s at 10 fps with a keyframe every second and B-frames, in MP4 with its index first (as
@@ -73,8 +74,8 @@ protected:
 
     static void SetUpTestSuite() {
         const std::string whole = fixtures::TempFolderPath() + "/faststart.mp4";
-        MakeClip("testsrc2=s=64x48:r=10:d=14", "-c:v libx264 -g 10 -keyint_min 10 -sc_threshold 0 -bf 2 -movflags +faststart",
-                 whole);
+        MakeClip("testsrc2=s=64x48:r=10:d=14",
+                 "-c:v libx264 -g 10 -keyint_min 10 -sc_threshold 0 -bf 2 -movflags +faststart", whole);
         sPath = CutCopy(whole, 0.5);
         sFrames = ReadInOrder(sPath);
     }

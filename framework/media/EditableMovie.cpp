@@ -178,9 +178,7 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mAhead(media::NewFrame()),
       mFirstPosition(mCurrent->pkt_pos),
       mGrowing(growing),
-      mDuration(heldEnd ? mClock.SecondsAt(*heldEnd) : DurationOf(*mDecoder)) {
-    NoteLandmark(*mCurrent);
-}
+      mDuration(heldEnd ? mClock.SecondsAt(*heldEnd) : DurationOf(*mDecoder)) {}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
 // or the container's when the stream has none (the container's may include longer sound).
@@ -321,9 +319,12 @@ bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
 
 // A way back to the start counts only where it gives the first frame, as when the movie was
 // opened: some land on a later frame, decoded without the frames before it, or on the first
-// frame of a later clip whose timestamps start again.
+// frame of a later clip whose timestamps start again. An MPEG-TS or MPEG-PS demuxer reads its
+// first packets otherwise after a seek than after opening (it may settle on another packet size
+// on the way), so such a file is opened again: its start then reads as it did.
 bool EditableMovie::Impl::LandAtStart() {
     mInOrder = false;
+    if (mDecoder->TimestampsMayRestart()) return Reopen();
     for (const auto how : media::VideoDecoder::kStartSeeks) {
         if (mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin()) &&
             mCurrent->pkt_pos == mFirstPosition) {
@@ -399,10 +400,12 @@ bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
 }
 
 // Keeps the keyframes that reading in order meets in a file whose timestamps may start again,
-// so that a move back there need not read from the start.
+// so that a move back there need not read from the start. The first frame is not one: the start
+// is found by opening the file again.
 void EditableMovie::Impl::NoteLandmark(const AVFrame& frame) {
     if (!mInOrder || !mDecoder->TimestampsMayRestart() || !media::VideoDecoder::IsWholeKeyframe(frame) ||
-        frame.pkt_pos < 0 || (!mLandmarks.empty() && frame.pts <= mLandmarks.back().stamp)) {
+        frame.pkt_pos < 0 || frame.pkt_pos == mFirstPosition ||
+        (!mLandmarks.empty() && frame.pts <= mLandmarks.back().stamp)) {
         return;
     }
     mLandmarks.push_back({frame.pts, frame.pkt_pos});

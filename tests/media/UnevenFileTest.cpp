@@ -227,6 +227,23 @@ TEST(JoinedLongClips, movesDecodeAboutOneKeyframesFramesOnceTheClipsAreKnown) {
     for (const std::size_t k : {310, 250, 120, 190, 205, 385}) expectMove(k, true);
 }
 
+// An MPEG-TS (found by fuzzing) whose packets are 188 bytes long in some places and 192 in
+// others: its demuxer reads the first packets otherwise after a seek than after opening.
+TEST(PacketSizeChanges, theStartShowsWhatOpeningShowedAfterAnyMove) {
+    const std::string path = std::string(STROBELLE_MEDIA_FIXTURES) + "/packet-size-changes.ts";
+    const std::vector<Shown> frames = ReadInOrder(path);
+    ASSERT_GE(frames.size(), 3u);
+    const fw::Ref<fw::EditableMovie> movie = OpenMovie(path);
+    ASSERT_FALSE(movie.IsNil());
+    for (const double away : {0.3, 1000.0, 0.2}) {
+        movie->SetPosition(away);
+        movie->SetPosition(0.07);
+        ExpectShows(*movie, frames[0], "back from " + std::to_string(away));
+        movie->SetPosition(movie->NextFrameStart());
+        ExpectShows(*movie, frames[1], "the frame after, back from " + std::to_string(away));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, JoinedClips, ::testing::ValuesIn(kJoined),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,9 +7,14 @@
 // With STROBELLE_WALK_COMPARE=1 in the environment (run over files: `walk_fuzzer -runs=0 DIR`)
 // every position and picture is also compared with a second instance of the movie moved to the
 // same times without a lookahead, and with a third one read in order from its first frame, one
-// frame after the other, which is what every move must show; any difference aborts.
+// frame after the other, which is what every move must show. That third one reads on to the last
+// frame, and its frames are compared with ffmpeg's command line on the same file: as many frames,
+// each within 2 ms of ffmpeg's time for it from ffmpeg's first frame (unless ffmpeg reports an
+// error: damaged files are judged apart). Any difference aborts. fuzz/compare-corpus runs this
+// over a folder file by file and classes the files that fail.
 // Frame-threaded decoding of a damaged stream need not give the same picture twice, so the
 // fuzzing run itself does not compare.
+#include "FfmpegFrameTimes.h"
 #include "TempMovieFile.h"
 
 #include "framework/media/EditableMovie.h"
@@ -20,10 +25,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -120,9 +127,20 @@ void Expect(bool same, const char* what, const char* reference, std::size_t step
     std::abort();
 }
 
-// Reads the movie in order, moving each time to where the next frame starts, and checks each
-// step's position and picture against the frame shown at its time.
-void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::vector<Seen>& seen) {
+// Moves the movie read in order to where its next frame starts; false at the last frame, where
+// the position stops growing (frames may lie past the duration the file declares).
+bool StepInOrder(fw::EditableMovie& movie) {
+    const double here = movie.Position();
+    const double next = movie.NextFrameStart();
+    if (next <= here) return false;
+    movie.SetPosition(next);
+    return movie.Position() > here;
+}
+
+// Reads the movie in order from its first frame to its last, moving each time to where the next
+// frame starts, and checks each step's position and picture against the frame shown at its time.
+// Returns the start of every frame read.
+std::vector<double> CompareWithReadingInOrder(const char* path, const Walk& walk, const std::vector<Seen>& seen) {
     const fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path);
     if (!movie) {
         std::fprintf(stderr, "walk: the movie does not open a third time\n");
@@ -132,14 +150,12 @@ void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::ve
     for (std::size_t i = 0; i < byTime.size(); ++i) byTime[i] = i;
     std::stable_sort(byTime.begin(), byTime.end(),
                      [&](std::size_t a, std::size_t b) { return seen[a].time < seen[b].time; });
+    std::vector<double> frames{movie->Position()};
+    bool atEnd = false;
     for (const std::size_t i : byTime) {
-        // Frames may lie past the duration the file declares; the last one has none after it.
-        for (;;) {
-            const double here = movie->Position();
-            const double next = movie->NextFrameStart();
-            if (next > seen[i].time || next <= here) break;
-            movie->SetPosition(next);
-            if (movie->Position() == here) break;
+        while (!atEnd && movie->NextFrameStart() <= seen[i].time) {
+            atEnd = !StepInOrder(*movie);
+            if (!atEnd) frames.push_back(movie->Position());
         }
         const fw::Ref<fw::Picture>& picture = seen[i].picture;
         const std::int32_t width = picture ? picture->Width() : walk.width;
@@ -147,6 +163,41 @@ void CompareWithReadingInOrder(const char* path, const Walk& walk, const std::ve
         Expect(movie->Position() == seen[i].position, "the position", "reading in order", i, seen[i].time);
         Expect(SamePictures(movie->Picture(width, height), picture), "the picture", "reading in order", i,
                seen[i].time);
+    }
+    while (!atEnd) {
+        atEnd = !StepInOrder(*movie);
+        if (!atEnd) frames.push_back(movie->Position());
+    }
+    return frames;
+}
+
+// The frames read in order against ffmpeg's: as many, each within 2 ms of ffmpeg's time from its
+// first frame. Skipped for a file ffmpeg reports an error in.
+void CompareWithFfmpeg(const char* path, const std::vector<double>& frames) {
+    constexpr double kTolerance = 0.002;
+    const fuzz::FfmpegRun run = fuzz::RunFfmpegFramemd5(path);
+    if (!run.Clean()) return;
+    const std::optional<std::vector<double>> reference = fuzz::Framemd5Times(run.out);
+    if (!reference) {
+        std::fprintf(stderr, "walk: ffmpeg's framemd5 lines cannot be read:\n%s", run.out.c_str());
+        std::abort();
+    }
+    const std::vector<double>& times = *reference;
+    const std::size_t common = std::min(frames.size(), times.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const double expected = times[i] - times[0];
+        if (std::abs(frames[i] - expected) <= kTolerance) continue;
+        std::fprintf(stderr,
+                     "walk: frame %zu is at %.6f s read in order, at %.6f s in ffmpeg (%zu frames read in order, "
+                     "%zu in ffmpeg)\n",
+                     i, frames[i], expected, frames.size(), times.size());
+        std::abort();
+    }
+    if (frames.size() != times.size()) {
+        std::fprintf(stderr, "walk: %zu frames read in order, %zu in ffmpeg (the last common one, %zu, at %.6f s)\n",
+                     frames.size(), times.size(), common == 0 ? 0 : common - 1,
+                     common == 0 ? 0.0 : frames[common - 1]);
+        std::abort();
     }
 }
 
@@ -189,7 +240,7 @@ void WalkMovie(const char* path, const std::uint8_t* data, std::size_t size) {
         Expect(again.position == seen[i].position, "the position", "a move without a lookahead", i, seen[i].time);
         Expect(SamePictures(again.picture, picture), "the picture", "a move without a lookahead", i, seen[i].time);
     }
-    CompareWithReadingInOrder(path, walk, seen);
+    CompareWithFfmpeg(path, CompareWithReadingInOrder(path, walk, seen));
 }
 
 }  // namespace

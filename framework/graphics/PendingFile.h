@@ -13,10 +13,15 @@ namespace fw {
 // It is written unnamed (O_TMPFILE): until Commit it has no name in the folder at all. Commit
 // links it under the final path where nothing stands there; else under a short temporary name,
 // at once renamed over the earlier file, the only way to replace one in one step. Where the file
-// system refuses unnamed files, the file is created under a short temporary name instead: make
-// it only once its data are ready, so that the name stands for as short a time as possible. The
-// temporary name does not grow with the final one, so that every name the file system takes can
-// be written. Unless committed, what the file left goes when this goes.
+// system refuses unnamed files, or /proc (through which an unnamed file is linked) is missing,
+// the file is created under a short temporary name instead: make it only once its data are
+// ready, so that the name stands for as short a time as possible. The temporary name does not
+// grow with the final one, so that every name the file system takes can be written. Unless
+// committed, what the file left goes when this goes.
+//
+// A temporary name carries the id of the process that made it. A process killed while such a
+// name stood leaves it behind; each new pending file removes those in its folder whose process
+// has ended, and no other file.
 //
 // Either way a new file gets the permissions of any new file: 0666 less the process's mask (or
 // the folder's default access list). Throws PictureFileError naming the final path.
@@ -35,6 +40,8 @@ public:
     // For tests: while `error` is not 0, every attempt at an unnamed file fails with that error
     // number, as on a file system that refuses them (EOPNOTSUPP, EISDIR or EINVAL).
     static void RefuseUnnamedFilesForTesting(int error) noexcept;
+    // For tests: while `hidden`, /proc is taken to be missing, as where it is not mounted.
+    static void HideProcForTesting(bool hidden) noexcept;
 
 private:
     [[noreturn]] void Fail(int error) const;

@@ -3,7 +3,9 @@
 #include "FFmpegHandles.h"
 #include "FrameConverter.h"
 #include "FramePrefetcher.h"
+#include "ClipMap.h"
 #include "MovieClock.h"
+#include "PacketScanner.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
@@ -26,33 +28,20 @@ namespace {
 // How far a keyframe's decoding time may lie before its display time (frames held back for
 // reordering): a keyframe found this much before a target is surely shown at or before it.
 constexpr double kReorderMarginSeconds = 0.5;
-// A container that indexes keyframes only as it reads them says nothing about the stretch
-// ahead; beyond this distance (or twice the largest keyframe gap seen) a seek pays off anyway.
-constexpr double kFarAheadSeconds = 10.0;
 // Seeks that land after the target are retried from further back (four times further each
 // time), this many times, before going back to the start.
 constexpr int kSeekAttempts = 5;
+// Decoding on through this many frames costs no more than a landing on a keyframe does.
+constexpr StreamTicks kFramesWorthStepping = 16;
+// Landings on a keyframe found for a target that fail (a keyframe that does not decode whole on
+// its own) are retried from the keyframe before it, this many times.
+constexpr int kKeyframeAttempts = 3;
+// A move plans again when it meets clips the map did not know, at most this many times.
+constexpr int kPlans = 4;
 // A lookahead holds at most this many bytes of pictures ready (at least one picture, at most
 // kMostFramesAhead): frames go on decoding while a page is saved, without much memory held.
 constexpr std::int64_t kLookAheadBytes = std::int64_t{8} << 20;
 constexpr std::int64_t kMostFramesAhead = 8;
-
-// Where the frames of a file cut short end (the end of the last frame it holds), found as a move
-// to the end finds it: decoding from the last keyframe the file holds, on a decoder of its own so
-// that the movie's stays at its first frame.
-std::optional<StreamTicks> EndOfHeldFrames(const std::string& path, StreamTicks keyframe) {
-    std::string ignored;
-    const std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(path, ignored);
-    if (!decoder || !decoder->SeekTo(keyframe, std::numeric_limits<StreamTicks>::max())) return std::nullopt;
-    const FramePtr frame = media::NewFrame();
-    std::optional<StreamTicks> end;
-    while (decoder->DecodeNext(*frame)) {
-        const StreamTicks length = frame->pkt_duration > 0 ? frame->pkt_duration : decoder->NominalFrameTicks();
-        end = media::AddTicks(frame->pts, length);
-        av_frame_unref(frame.get());
-    }
-    return end;
-}
 
 }  // namespace
 
@@ -77,37 +66,35 @@ public:
     std::int32_t Width() const noexcept { return mConverter.Geometry().Width(); }
     std::int32_t Height() const noexcept { return mConverter.Geometry().Height(); }
 
-    // heldEnd: where the frames of a file cut short end, when its index shows more.
-    // growing: where the file's timestamps first start again (clips joined end to end), when
-    // they do: past it only reading in order places its frames.
+    // clips: the map of a file whose timestamps may start again, and the scanner that keeps it
+    // (none for other containers). end: where its frames end on the timeline, when known from
+    // the file rather than from what the container declares.
     Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
-         media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd,
-         std::optional<media::VideoDecoder::GrowingPart> growing);
+         media::DisplayGeometry geometry, std::shared_ptr<media::ClipMap> clips,
+         std::unique_ptr<media::PacketScanner> scanner, std::optional<StreamTicks> end);
 
 private:
-    // A keyframe met while reading in order: where its packet starts in the file and when it was
-    // shown. A move back in a file whose timestamps start again resumes reading there.
-    struct Landmark {
-        StreamTicks stamp;
-        std::int64_t position;
-    };
-
     double DurationOf(const media::VideoDecoder& decoder) const;
     bool FetchAhead();
     void TakeAhead();
     void StepTo(StreamTicks target);
+    void Lost() noexcept;
+    bool LandAtOrBefore(StreamTicks target);
+    bool Reopen();
+
+    // Containers with an index: FFmpeg's seek by time.
     bool ShouldSeekForward(StreamTicks target) const;
     void SeekAndStepTo(StreamTicks target);
-    bool SeekByTime(StreamTicks target, std::int64_t before);
-    bool LandAtOrBefore(StreamTicks target);
+    bool SeekByTime(StreamTicks target);
     bool LandAtStart();
-    bool Reopen();
-    void Lost() noexcept;
-    bool TimestampsRestart();
-    void MoveInReadingOrder(StreamTicks target);
-    const Landmark* LandmarkAtOrBefore(StreamTicks target) const;
-    bool LandOn(const Landmark& landmark);
-    void NoteLandmark(const AVFrame& frame);
+
+    // Files whose timestamps may start again: the clip map's plans.
+    void MoveOnTimeline(StreamTicks target);
+    bool TryWay(const media::MoveWay& way, StreamTicks target, const media::Reading& reading);
+    bool SeekInClip(std::size_t clip, StreamTicks time, StreamTicks target, const media::Reading& reading);
+    bool LandOn(std::int64_t position, StreamTicks target);
+    void NoteKeyframe(const AVFrame& frame);
+    void MapChanged();
 
     std::string mPath;
     std::unique_ptr<media::VideoDecoder> mDecoder;
@@ -119,16 +106,15 @@ private:
     bool mEnded = false;
     // Frames decoded by the decoders this movie opened before the one it has now.
     std::uint64_t mFramesDecodedBefore = 0;
-    // Where the first frame's packet starts: a way back to the start that lands elsewhere (on a
-    // later clip whose timestamps start again) has not found the first frame.
+    // Where the first frame's packet starts: a way back to the start that lands elsewhere has not
+    // found the first frame.
     std::int64_t mFirstPosition;
-    // Where the timestamps start again, when they do: before there a seek by time lands where
-    // reading in order does.
-    std::optional<media::VideoDecoder::GrowingPart> mGrowing;
-    // Whether the frames since the decoder's last move came in reading order from the first frame
-    // or from a landmark, rather than after a seek by time.
-    bool mInOrder = true;
-    std::vector<Landmark> mLandmarks;
+    std::shared_ptr<media::ClipMap> mClips;
+    std::unique_ptr<media::PacketScanner> mScanner;
+    // How many clips the map knew when the keyframes and the duration were last placed.
+    std::size_t mClipsKnown = 1;
+    // Whole keyframes met, by time on the timeline: moves near them land there again.
+    std::vector<media::Keyframe> mKeyframes;
     // Raised by whichever thread has the decoder when it finds the end; read from any.
     std::atomic<double> mDuration;
 };
@@ -153,23 +139,34 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
         error = "unusable display size";
         return nullptr;
     }
-    // A file cut short whose index lists frames past its end lasts as long as the frames it
-    // holds: found now, moves to its end seek straight to them and the duration covers only
-    // what can be shown.
-    std::optional<StreamTicks> heldEnd;
-    if (const std::optional<StreamTicks> keyframe = decoder->LastHeldKeyframe()) {
-        heldEnd = EndOfHeldFrames(path, *keyframe);
-    }
-    std::optional<media::VideoDecoder::GrowingPart> growing;
+    std::shared_ptr<media::ClipMap> clips;
+    std::unique_ptr<media::PacketScanner> scanner;
+    std::optional<StreamTicks> end;
     if (decoder->TimestampsMayRestart()) {
-        growing = media::VideoDecoder::PartWithGrowingTimestamps(path, decoder->Stream().index);
+        // The clips of a file joined end to end run on one after another; the map of them, and
+        // where the last one ends, come from reading packets without decoding them.
+        scanner = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(), decoder->NominalFrameTicks());
+        if (scanner) {
+            clips = std::make_shared<media::ClipMap>();
+            scanner->MapClips(*clips);
+            end = scanner->FramesEnd(*clips);
+            decoder->FollowClips(clips);
+        }
+    } else if (const std::optional<StreamTicks> keyframe = decoder->LastHeldKeyframe()) {
+        // A file cut short whose index lists frames past its end lasts as long as the frames it
+        // holds: the packets from its last keyframe say where they end, without decoding them.
+        if (const auto reader = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(),
+                                                           decoder->NominalFrameTicks())) {
+            end = reader->EndOfHeldPackets(*keyframe);
+        }
     }
-    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, heldEnd, growing);
+    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, std::move(clips),
+                                  std::move(scanner), end);
 }
 
 EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
-                          media::DisplayGeometry geometry, std::optional<StreamTicks> heldEnd,
-                          std::optional<media::VideoDecoder::GrowingPart> growing)
+                          media::DisplayGeometry geometry, std::shared_ptr<media::ClipMap> clips,
+                          std::unique_ptr<media::PacketScanner> scanner, std::optional<StreamTicks> end)
     : mPath(std::move(path)),
       mDecoder(std::move(decoder)),
       mClock(mDecoder->TimeBase(), first->pts),
@@ -177,8 +174,10 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mCurrent(std::move(first)),
       mAhead(media::NewFrame()),
       mFirstPosition(mCurrent->pkt_pos),
-      mGrowing(growing),
-      mDuration(heldEnd ? mClock.SecondsAt(*heldEnd) : DurationOf(*mDecoder)) {}
+      mClips(std::move(clips)),
+      mScanner(std::move(scanner)),
+      mClipsKnown(mClips ? mClips->Count() : 1),
+      mDuration(end ? mClock.SecondsAt(*end) : DurationOf(*mDecoder)) {}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
 // or the container's when the stream has none (the container's may include longer sound).
@@ -212,6 +211,7 @@ double EditableMovie::Impl::NextFrameStart() {
 bool EditableMovie::Impl::FetchAhead() {
     av_frame_unref(mAhead.get());
     mAheadReady = !mEnded && mDecoder->DecodeNext(*mAhead);
+    if (mClips && mClips->Count() != mClipsKnown) MapChanged();
     if (!mAheadReady && !mEnded) {
         mEnded = true;
         // No frame after the current one: the movie lasts at least to the end of it, whatever
@@ -227,13 +227,13 @@ void EditableMovie::Impl::TakeAhead() {
     std::swap(mCurrent, mAhead);
     av_frame_unref(mAhead.get());
     mAheadReady = false;
-    NoteLandmark(*mCurrent);
+    NoteKeyframe(*mCurrent);
 }
 
 void EditableMovie::Impl::SetPosition(double seconds) {
     const StreamTicks target = std::max(mClock.TicksAt(seconds), mClock.Origin());
-    if (TimestampsRestart()) {
-        MoveInReadingOrder(target);
+    if (mClips) {
+        MoveOnTimeline(target);
     } else if (target < mCurrent->pts || ShouldSeekForward(target)) {
         SeekAndStepTo(target);
     } else {
@@ -248,56 +248,6 @@ void EditableMovie::Impl::StepTo(StreamTicks target) {
         if (mAhead->pts > target) return;
         TakeAhead();
     }
-}
-
-bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
-    if (mEnded || (mAheadReady && mAhead->pts > target)) return false;
-    const std::optional<StreamTicks> sent = mDecoder->LastSent();
-    if (!sent) return false;
-    const StreamTicks margin = mClock.LengthInTicks(kReorderMarginSeconds);
-    // Skip only what has not reached the decoder yet: the keyframe must come after the last
-    // packet sent, so nothing is decoded twice.
-    if (const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent)) return *next <= media::SubtractTicks(target, margin);
-    if (mDecoder->IndexReaches(target)) return false;
-    const StreamTicks gap = mDecoder->LargestKeyframeGap();
-    const StreamTicks far = std::max(mClock.LengthInTicks(kFarAheadSeconds), media::AddTicks(gap, gap));
-    return media::SubtractTicks(target, *sent) > far;
-}
-
-// Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
-// Where no seek by time finds one, the movie goes back to its start, by each way a container may
-// know, and at last by opening the file again.
-void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
-    if (SeekByTime(target, std::numeric_limits<std::int64_t>::max()) || LandAtStart()) {
-        StepTo(target);
-    } else {
-        Lost();
-    }
-}
-
-// Seeks by time to a picture that decodes whole shown at or before target, whose packet lies
-// before byte `before` (by the container's own means where that is the file's end). Where the
-// first whole picture after a seek lies after the target the seek is tried from further back. A
-// target past the end seeks back from the end: a seek beyond the last packet lands on it, which
-// no picture decodes whole from.
-bool EditableMovie::Impl::SeekByTime(StreamTicks target, std::int64_t before) {
-    const bool anywhere = before == std::numeric_limits<std::int64_t>::max();
-    const double duration = Duration();
-    const StreamTicks aim = duration > 0 ? std::min(target, mClock.TicksAt(duration)) : target;
-    StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
-    for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
-        const StreamTicks seekAt = media::SubtractTicks(aim, back);
-        if (seekAt <= mClock.Origin()) break;
-        mInOrder = false;
-        const bool seeked =
-            anywhere ? mDecoder->SeekTo(seekAt, target) : mDecoder->SeekToTimeBefore(seekAt, target, before);
-        if (seeked && LandAtOrBefore(target) &&
-            (anywhere || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < before))) {
-            return true;
-        }
-        back *= 4;
-    }
-    return false;
 }
 
 void EditableMovie::Impl::Lost() noexcept {
@@ -317,111 +267,159 @@ bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
     return true;
 }
 
+bool EditableMovie::Impl::Reopen() {
+    std::string error;
+    std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(mPath, error);
+    if (!decoder) return false;
+    if (mClips) decoder->FollowClips(mClips);
+    if (!decoder->DecodeNext(*mAhead)) return false;
+    mFramesDecodedBefore += mDecoder->FramesDecoded();
+    mDecoder = std::move(decoder);
+    mEnded = false;
+    mAheadReady = true;
+    TakeAhead();
+    return true;
+}
+
+// Forward, a seek pays off past the next keyframe. A full index says where that is; where the
+// index holds only what reading and earlier seeks met, the distance from what has been read
+// decides.
+bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
+    if (mEnded || (mAheadReady && mAhead->pts > target)) return false;
+    const std::optional<StreamTicks> sent = mDecoder->LastSent();
+    if (!sent) return false;
+    if (mDecoder->HasFullIndex()) {
+        // Skip only what has not reached the decoder yet: the keyframe must come after the last
+        // packet sent, so nothing is decoded twice.
+        const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent);
+        return next && *next <= media::SubtractTicks(target, mClock.LengthInTicks(kReorderMarginSeconds));
+    }
+    const StreamTicks stepOn =
+        std::max(mDecoder->LargestKeyframeGap(), kFramesWorthStepping * mDecoder->NominalFrameTicks());
+    return media::SubtractTicks(target, *sent) > stepOn;
+}
+
+// Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
+// Where no seek by time finds one, the movie goes back to its start, by each way a container may
+// know, and at last by opening the file again.
+void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
+    if (SeekByTime(target) || LandAtStart()) {
+        StepTo(target);
+    } else {
+        Lost();
+    }
+}
+
+// Seeks by time to a picture that decodes whole shown at or before target. Where the first whole
+// picture after a seek lies after the target the seek is tried from further back. A target past
+// the end seeks back from the end: a seek beyond the last packet lands on it, which no picture
+// decodes whole from.
+bool EditableMovie::Impl::SeekByTime(StreamTicks target) {
+    const double duration = Duration();
+    const StreamTicks aim = duration > 0 ? std::min(target, mClock.TicksAt(duration)) : target;
+    StreamTicks back = mClock.LengthInTicks(kReorderMarginSeconds);
+    for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
+        const StreamTicks seekAt = media::SubtractTicks(aim, back);
+        if (seekAt <= mClock.Origin()) break;
+        if (mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target)) return true;
+        back *= 4;
+    }
+    return false;
+}
+
 // A way back to the start counts only where it gives the first frame, as when the movie was
-// opened: some land on a later frame, decoded without the frames before it, or on the first
-// frame of a later clip whose timestamps start again. An MPEG-TS or MPEG-PS demuxer reads its
-// first packets otherwise after a seek than after opening (it may settle on another packet size
-// on the way), so such a file is opened again: its start then reads as it did.
+// opened: some land on a later frame, decoded without the frames before it.
 bool EditableMovie::Impl::LandAtStart() {
-    mInOrder = false;
-    if (mDecoder->TimestampsMayRestart()) return Reopen();
     for (const auto how : media::VideoDecoder::kStartSeeks) {
         if (mDecoder->SeekToStart(how, mClock.Origin()) && LandAtOrBefore(mClock.Origin()) &&
             mCurrent->pkt_pos == mFirstPosition) {
-            mInOrder = true;
             return true;
         }
     }
     return Reopen();
 }
 
-bool EditableMovie::Impl::TimestampsRestart() {
-    // Found by sampling when the movie opened, or by reading across a place the samples missed
-    // (from where on nothing is known to be found by time).
-    if (!mGrowing && mDecoder->TimestampsMayRestart() && mDecoder->TimestampsWentBack()) {
-        mGrowing = media::VideoDecoder::GrowingPart{0, mClock.Origin()};
-    }
-    return mGrowing.has_value();
-}
-
-// In a file whose timestamps start again, a seek by time finds the frame that reading in order
-// shows only before the first restart. Elsewhere the file is read in order, from the nearest
-// landmark met before or from its start.
-void EditableMovie::Impl::MoveInReadingOrder(StreamTicks target) {
-    const bool back = target < mCurrent->pts || !mInOrder;
-    const Landmark* landmark = LandmarkAtOrBefore(target);
-    // Past the growing part times say little of how far frames lie apart (after a restart,
-    // reading in order stamps frames a tick apart), bytes do. Before it keyframes lie about `gap`
-    // apart: a landmark no further back is about where a seek would land, and going on from the
-    // current frame costs less than landing on one nearer than that.
-    const bool pastGrowing = target > mGrowing->lastTime;
-    const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mClock.LengthInTicks(kReorderMarginSeconds));
-    const bool ahead = landmark && (back || (pastGrowing ? landmark->position > mCurrent->pkt_pos
-                                                         : landmark->stamp > media::AddTicks(mCurrent->pts, gap)));
-    const bool seekable = mGrowing->end > 0 && (back || (mCurrent->pkt_pos >= 0 && mCurrent->pkt_pos < mGrowing->end &&
-                                                         ShouldSeekForward(target)));
-    if (back || ahead || seekable) {
-        const bool near = ahead && (pastGrowing || landmark->stamp >= media::SubtractTicks(target, gap));
-        bool placed = (near && LandOn(*landmark)) || (seekable && SeekByTime(target, mGrowing->end));
-        if (placed) mInOrder = true;
-        if (!placed) placed = (landmark && !near && LandOn(*landmark)) || LandAtStart();
-        if (!placed) {
-            Lost();
-            return;
+// Each move follows the map's plan: the first way that lands at or before the target, then
+// decoding on to it. A clip met on the way that the map did not know moves the clips after it,
+// so the move is planned again.
+void EditableMovie::Impl::MoveOnTimeline(StreamTicks target) {
+    for (int plan = 0; plan < kPlans; ++plan) {
+        const std::optional<StreamTicks> sent = mDecoder->LastSent();
+        const media::Reading reading{mCurrent->pts, sent ? std::max(*sent, mCurrent->pts) : mCurrent->pts, mEnded};
+        const StreamTicks stepOn = std::max({mDecoder->LargestKeyframeGap(), mScanner->LargestKeyframeGap(),
+                                             kFramesWorthStepping * mDecoder->NominalFrameTicks()});
+        const std::size_t clips = mClips->Count();
+        for (const media::MoveWay& way :
+             media::PlanMove(*mClips, mKeyframes, reading, target, media::MoveLimits{mClock.Origin(), stepOn})) {
+            const bool landed = TryWay(way, target, reading);
+            if (mClips->Count() != mClipsKnown) MapChanged();
+            if (landed) {
+                StepTo(target);
+                return;
+            }
+            if (mClips->Count() != clips) break;
         }
+        if (mClips->Count() == clips) break;
     }
-    StepTo(target);
+    Lost();
 }
 
-const EditableMovie::Impl::Landmark* EditableMovie::Impl::LandmarkAtOrBefore(StreamTicks target) const {
-    const auto after = std::upper_bound(mLandmarks.begin(), mLandmarks.end(), target,
-                                        [](StreamTicks t, const Landmark& landmark) { return t < landmark.stamp; });
-    return after == mLandmarks.begin() ? nullptr : &*std::prev(after);
-}
-
-// Seeks to the landmark's packet and takes its frame, stamped as reading in order stamped it;
-// frames the decoder gives before it (from references before the seek) are passed over.
-bool EditableMovie::Impl::LandOn(const Landmark& landmark) {
-    constexpr int kMostFramesBefore = 16;
-    mInOrder = false;
-    if (!mDecoder->SeekToByte(landmark.position)) return false;
-    mEnded = false;
-    mAheadReady = false;
-    for (int i = 0; i < kMostFramesBefore; ++i) {
-        av_frame_unref(mAhead.get());
-        if (!mDecoder->DecodeNext(*mAhead)) break;
-        if (mAhead->pkt_pos != landmark.position) continue;
-        mDecoder->ContinueFrom(*mAhead, landmark.stamp);
-        TakeAhead();
-        mInOrder = true;
-        return true;
+bool EditableMovie::Impl::TryWay(const media::MoveWay& way, StreamTicks target, const media::Reading& reading) {
+    switch (way.kind) {
+        case media::MoveWay::Kind::kStepOn:
+            return true;
+        case media::MoveWay::Kind::kLandOn:
+            return LandOn(way.keyframe.position, target);
+        case media::MoveWay::Kind::kSeekInClip:
+            return SeekInClip(way.clip, way.time, target, reading);
+        case media::MoveWay::Kind::kOpenAgain:
+            return Reopen();
     }
     return false;
 }
 
-// Keeps the keyframes that reading in order meets in a file whose timestamps may start again,
-// so that a move back there need not read from the start. The first frame is not one: the start
-// is found by opening the file again.
-void EditableMovie::Impl::NoteLandmark(const AVFrame& frame) {
-    if (!mInOrder || !mDecoder->TimestampsMayRestart() || !media::VideoDecoder::IsWholeKeyframe(frame) ||
-        frame.pkt_pos < 0 || frame.pkt_pos == mFirstPosition ||
-        (!mLandmarks.empty() && frame.pts <= mLandmarks.back().stamp)) {
-        return;
+// Lands on the last keyframe of the clip shown at or before `time` (in the clip's own stamps),
+// or decodes on where reading has passed it already. A keyframe that does not decode whole on its
+// own gives way to the one before it.
+bool EditableMovie::Impl::SeekInClip(std::size_t clip, StreamTicks time, StreamTicks target,
+                                     const media::Reading& reading) {
+    const std::size_t clips = mClips->Count();
+    for (int attempt = 0; attempt < kKeyframeAttempts; ++attempt) {
+        const std::optional<media::Keyframe> keyframe = mScanner->KeyframeAtOrBefore(*mClips, clip, time);
+        if (!keyframe || mClips->Count() != clips) return false;
+        if (target >= reading.shown && !reading.ended && keyframe->stamp <= reading.read) return true;
+        if (LandOn(keyframe->position, target)) return true;
+        time = media::SubtractTicks(media::SubtractTicks(keyframe->stamp, (*mClips)[clip].offset), 1);
     }
-    mLandmarks.push_back({frame.pts, frame.pkt_pos});
+    return false;
 }
 
-bool EditableMovie::Impl::Reopen() {
-    std::string error;
-    std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(mPath, error);
-    if (!decoder || !decoder->DecodeNext(*mAhead)) return false;
-    mFramesDecodedBefore += mDecoder->FramesDecoded();
-    mDecoder = std::move(decoder);
-    mEnded = false;
-    mAheadReady = true;
-    mInOrder = true;
-    TakeAhead();
-    return true;
+bool EditableMovie::Impl::LandOn(std::int64_t position, StreamTicks target) {
+    return mDecoder->SeekToByte(position) && LandAtOrBefore(target);
+}
+
+// Keeps the whole keyframes met in a file whose timestamps may start again, so that a move near
+// one lands there without looking for it. The first frame is not one: the start is found by
+// opening the file again, since the demuxer may read the first packets otherwise after a seek.
+void EditableMovie::Impl::NoteKeyframe(const AVFrame& frame) {
+    if (!mClips || !media::VideoDecoder::IsWholeKeyframe(frame) || frame.pkt_pos < 0 ||
+        frame.pkt_pos == mFirstPosition) {
+        return;
+    }
+    const auto at = std::lower_bound(mKeyframes.begin(), mKeyframes.end(), frame.pts,
+                                     [](const media::Keyframe& k, StreamTicks t) { return k.stamp < t; });
+    if (at != mKeyframes.end() && at->stamp == frame.pts) return;
+    mKeyframes.insert(at, media::Keyframe{frame.pkt_pos, frame.pts});
+}
+
+// Clips found while reading move the clips after them on the timeline: the keyframes met there
+// are forgotten, and the duration follows the last clip.
+void EditableMovie::Impl::MapChanged() {
+    mClipsKnown = mClips->Count();
+    mKeyframes.clear();
+    if (const std::optional<StreamTicks> end = mScanner->FramesEnd(*mClips)) {
+        mDuration.store(std::max(Duration(), mClock.SecondsAt(*end)), std::memory_order_relaxed);
+    }
 }
 
 FramePtr EditableMovie::Impl::CurrentFrame() const {
@@ -516,7 +514,11 @@ Ref<fw::Picture> EditableMovie::Picture(std::int32_t width, std::int32_t height)
     Reseat();
     return mImpl->Picture(width, height);
 }
-std::uint64_t EditableMovie::FramesDecoded() const noexcept { return mImpl->FramesDecoded(); }
+std::uint64_t EditableMovie::FramesDecoded() const {
+    // A lookahead's worker may replace the decoder meanwhile.
+    RefuseWhileLent();
+    return mImpl->FramesDecoded();
+}
 std::int32_t EditableMovie::MovieWidth() const noexcept { return mImpl->Width(); }
 std::int32_t EditableMovie::MovieHeight() const noexcept { return mImpl->Height(); }
 

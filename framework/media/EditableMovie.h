@@ -20,8 +20,9 @@ class FramePrefetcher;
 
 // A movie file opened for frame-accurate reading. Each instance owns its own demuxer and decoder,
 // so two instances on one file move independently. Times are seconds from the first frame.
-// While a MovieLookAhead borrows the decoder, SetPosition, Picture and NextFrameStart throw
-// std::logic_error; Duration and Position answer from any thread that owns the movie.
+// While a MovieLookAhead borrows the decoder, SetPosition, Picture, NextFrameStart and
+// FramesDecoded throw std::logic_error; Duration and Position answer from any thread that owns
+// the movie.
 class EditableMovie {
 public:
     // A finished movie, or nil when the file holds no readable video (or is refused).
@@ -61,8 +62,8 @@ public:
     std::int32_t MovieWidth() const noexcept;
     std::int32_t MovieHeight() const noexcept;
     // How many frames have been decoded since the movie opened, shown or passed over: what its
-    // moves have cost.
-    std::uint64_t FramesDecoded() const noexcept;
+    // moves have cost. Refused while lent (std::logic_error), as SetPosition is.
+    std::uint64_t FramesDecoded() const;
 
     double SelStart() const noexcept { return mSelStart; }
     void SetSelStart(double v) noexcept { mSelStart = v; }

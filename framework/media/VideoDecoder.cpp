@@ -31,12 +31,6 @@ constexpr const char* kMaxStreams = "100";
 constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
-// The places where a file's timestamps are sampled, and the packets read at each for one of
-// the video stream's.
-constexpr int kTimestampSamples = 64;
-constexpr int kPacketsPerSample = 256;
-// A seek by bytes halves the stretch where a time lies until it is this short.
-constexpr std::int64_t kBisectBytes = 4096;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -103,36 +97,6 @@ private:
     std::vector<AVDictionary*> mDicts;
 };
 
-FormatContextPtr OpenContainer(const std::string& path, std::string& error) {
-    FormatContextPtr format(avformat_alloc_context());
-    if (!format) throw std::bad_alloc();
-    AvDictionary options;
-    options.Set("protocol_whitelist", "file");
-    options.Set("format_whitelist", VideoDecoder::kContainers);
-    options.Set("probesize", kProbeBytes);
-    options.Set("analyzeduration", kAnalyzeMicroseconds);
-    options.Set("max_streams", kMaxStreams);
-    // avformat_open_input frees the context itself when it fails.
-    AVFormatContext* raw = format.release();
-    // The "file:" prefix keeps a name such as "http:x" a local file name.
-    const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, options.Address());
-    if (opened < 0) {
-        error = "cannot open as a movie: " + AvErrorText(opened);
-        return nullptr;
-    }
-    format.reset(raw);
-    // The decoders that probe the streams get the frame size limit of the one that decodes:
-    // a forged header must not make them allocate for a huge frame.
-    StreamOptions probing(format->nb_streams);
-    probing.SetAll("max_pixels", std::to_string(kMaxFramePixels));
-    const int found = avformat_find_stream_info(format.get(), probing.Data());
-    if (found < 0) {
-        error = "cannot read the streams: " + AvErrorText(found);
-        return nullptr;
-    }
-    return format;
-}
-
 CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
     const AVCodec* codec = DecoderOf(*stream.codecpar);
     CodecContextPtr context(avcodec_alloc_context3(codec));
@@ -157,6 +121,30 @@ CodecContextPtr OpenCodec(const AVStream& stream, std::string& error) {
     return context;
 }
 
+// Whether the stream's index lists keyframes up to about its end: its last keyframe lies no
+// further from the end than the largest gap between two of its keyframes (or a second).
+bool IndexReachesEnd(const AVFormatContext& format, const AVStream& stream) {
+    const int count = avformat_index_get_entries_count(&stream);
+    if (count <= 0) return false;
+    StreamTicks end = AV_NOPTS_VALUE;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
+        end = AddTicks(stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0, stream.duration);
+    } else if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
+        const std::int64_t start = format.start_time != AV_NOPTS_VALUE ? format.start_time : 0;
+        end = av_rescale_q(AddTicks(start, format.duration), AVRational{1, AV_TIME_BASE}, stream.time_base);
+    }
+    if (end == AV_NOPTS_VALUE) return true;
+    std::optional<StreamTicks> last;
+    StreamTicks gap = av_rescale_q(1, AVRational{1, 1}, stream.time_base);
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(&stream), i);
+        if (!entry || !(entry->flags & AVINDEX_KEYFRAME)) continue;
+        if (last && entry->timestamp > *last) gap = std::max(gap, SubtractTicks(entry->timestamp, *last));
+        last = entry->timestamp;
+    }
+    return last && AddTicks(*last, gap) >= end;
+}
+
 bool FlaggedDamaged(const AVFrame& frame) noexcept {
     return (frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags != 0;
 }
@@ -169,32 +157,38 @@ bool FlaggedKey(const AVFrame& frame) noexcept {
 #endif
 }
 
-// A packet of the video stream with a time (its decoding time where known) and the byte position
-// where it starts.
-struct PacketTime {
-    StreamTicks time;
-    std::int64_t position;
-};
-
-// The first such packet at or after a byte position, among the next few packets read there.
-std::optional<PacketTime> FirstPacketFrom(AVFormatContext& format, int streamIndex, std::int64_t position,
-                                          AVPacket& packet) {
-    if (av_seek_frame(&format, -1, position, AVSEEK_FLAG_BYTE) < 0) return std::nullopt;
-    for (int read = 0; read < kPacketsPerSample && av_read_frame(&format, &packet) >= 0; ++read) {
-        const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
-        const PacketTime found{t, packet.pos};
-        const bool video = packet.stream_index == streamIndex;
-        av_packet_unref(&packet);
-        if (video && t != AV_NOPTS_VALUE && found.position >= 0) return found;
-    }
-    return std::nullopt;
-}
-
-// Frame times may go back this far from one frame to the next (reordering, jitter) before they
-// count as starting again.
-StreamTicks JitterIn(AVRational timeBase) noexcept { return av_rescale_q(500, AVRational{1, 1000}, timeBase); }
-
 }  // namespace
+
+FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams) {
+    FormatContextPtr format(avformat_alloc_context());
+    if (!format) throw std::bad_alloc();
+    AvDictionary options;
+    options.Set("protocol_whitelist", "file");
+    options.Set("format_whitelist", VideoDecoder::kContainers);
+    options.Set("probesize", kProbeBytes);
+    options.Set("analyzeduration", kAnalyzeMicroseconds);
+    options.Set("max_streams", kMaxStreams);
+    // avformat_open_input frees the context itself when it fails.
+    AVFormatContext* raw = format.release();
+    // The "file:" prefix keeps a name such as "http:x" a local file name.
+    const int opened = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, options.Address());
+    if (opened < 0) {
+        error = "cannot open as a movie: " + AvErrorText(opened);
+        return nullptr;
+    }
+    format.reset(raw);
+    if (!readStreams) return format;
+    // The decoders that probe the streams get the frame size limit of the one that decodes:
+    // a forged header must not make them allocate for a huge frame.
+    StreamOptions probing(format->nb_streams);
+    probing.SetAll("max_pixels", std::to_string(kMaxFramePixels));
+    const int found = avformat_find_stream_info(format.get(), probing.Data());
+    if (found < 0) {
+        error = "cannot read the streams: " + AvErrorText(found);
+        return nullptr;
+    }
+    return format;
+}
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
     // A FIFO or a device would block or never end; a movie is a regular file.
@@ -202,7 +196,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         error = "not a regular file";
         return nullptr;
     }
-    FormatContextPtr format = OpenContainer(path, error);
+    FormatContextPtr format = OpenContainer(path, error, true);
     if (!format) return nullptr;
     AVStream* stream = FindVideoStream(*format);
     if (!stream) {
@@ -234,7 +228,8 @@ VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecConte
       mFrameTicks(FrameTicksOf(stream)),
       mHoldsBackUnrecovered(RawValue(stream.codecpar->codec_id) == AV_CODEC_ID_H264 &&
                             !(mCodec->flags & AV_CODEC_FLAG_OUTPUT_CORRUPT) &&
-                            !(mCodec->flags2 & AV_CODEC_FLAG2_SHOW_ALL)) {}
+                            !(mCodec->flags2 & AV_CODEC_FLAG2_SHOW_ALL)),
+      mFullIndex(IndexReachesEnd(*mFormat, stream)) {}
 
 VideoDecoder::~VideoDecoder() = default;
 
@@ -292,6 +287,7 @@ bool VideoDecoder::SendNextPacket() {
             av_packet_unref(mPacket.get());
             continue;
         }
+        if (mClips) PlaceOnTimeline(*mPacket);
         NotePacket(*mPacket);
         const int sent = avcodec_send_packet(mCodec.get(), mPacket.get());
         av_packet_unref(mPacket.get());
@@ -324,7 +320,6 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
             return false;
         }
     } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
-        if (SubtractTicks(mLastStamp, t) > JitterIn(mStream->time_base)) mTimestampsWentBack = true;
         // Display times must grow for "the last frame at or before a time" to mean anything.
         t = AddTicks(mLastStamp, 1);
     }
@@ -364,56 +359,33 @@ bool VideoDecoder::SeekToByte(std::int64_t position) {
     return true;
 }
 
-void VideoDecoder::ContinueFrom(AVFrame& frame, StreamTicks stamp) noexcept {
-    frame.pts = stamp;
-    mLastStamp = stamp;
-}
-
 bool VideoDecoder::TimestampsMayRestart() const noexcept {
     return (mFormat->iformat->flags & AVFMT_TS_DISCONT) && !(mFormat->iformat->flags & AVFMT_NO_BYTE_SEEK);
 }
 
-std::optional<VideoDecoder::GrowingPart> VideoDecoder::PartWithGrowingTimestamps(const std::string& path,
-                                                                                 int streamIndex) {
-    std::string ignored;
-    const FormatContextPtr format = OpenContainer(path, ignored);
-    if (!format || streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format->nb_streams) return std::nullopt;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (static_cast<int>(i) != streamIndex) format->streams[i]->discard = AVDISCARD_ALL;
-    }
-    const std::int64_t size = avio_size(format->pb);
-    if (size <= 0) return std::nullopt;
-    const StreamTicks jitter = JitterIn(format->streams[streamIndex]->time_base);
-    const PacketPtr packet = NewPacket();
-    // The latest time sampled so far, and where its packet lies.
-    std::optional<PacketTime> latest;
-    for (int sample = 0; sample < kTimestampSamples; ++sample) {
-        const std::int64_t place = size / kTimestampSamples * sample;
-        const std::optional<PacketTime> found = FirstPacketFrom(*format, streamIndex, place, *packet);
-        if (!found) continue;
-        if (latest && found->time < SubtractTicks(latest->time, jitter)) {
-            return GrowingPart{latest->position, latest->time};
-        }
-        if (!latest || found->time > latest->time) latest = found;
-    }
-    return std::nullopt;
+RestartRule VideoDecoder::Restarts() const noexcept {
+    return RestartRule{av_rescale_q(100, AVRational{1, 1000}, mStream->time_base),
+                       av_rescale_q(10, AVRational{1, 1}, mStream->time_base)};
 }
 
-bool VideoDecoder::SeekToTimeBefore(StreamTicks t, StreamTicks wholeBy, std::int64_t end) {
-    std::int64_t low = 0;
-    std::int64_t high = end;
-    while (high - low > kBisectBytes) {
-        const std::int64_t middle = low + (high - low) / 2;
-        const std::optional<PacketTime> found = FirstPacketFrom(*mFormat, mStream->index, middle, *mPacket);
-        if (found && found->time <= t) {
-            low = middle;
-        } else {
-            high = middle;
-        }
+void VideoDecoder::FollowClips(std::shared_ptr<ClipMap> clips) {
+    mClips = std::move(clips);
+    mDetector = RestartDetector(Restarts());
+}
+
+void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
+    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    if (t == AV_NOPTS_VALUE) return;
+    const StreamTicks length = packet.duration > 0 ? packet.duration : mFrameTicks;
+    if (const std::optional<Clip> clip = mDetector.Feed(packet.pos, t, length)) {
+        mClips->Add(clip->begin, clip->first, clip->step);
     }
-    if (av_seek_frame(mFormat.get(), -1, low, AVSEEK_FLAG_BYTE) < 0) return false;
-    LandedBetweenKeyframes(wholeBy);
-    return true;
+    if (packet.pos >= 0) mClip = mClips->IndexAtByte(packet.pos);
+    const StreamTicks offset =
+        AddTicks((*mClips)[std::min(mClip, mClips->Count() - 1)].offset, mDetector.PendingStep());
+    if (offset == 0) return;
+    if (packet.dts != AV_NOPTS_VALUE) packet.dts = AddTicks(packet.dts, offset);
+    if (packet.pts != AV_NOPTS_VALUE) packet.pts = AddTicks(packet.pts, offset);
 }
 
 void VideoDecoder::LandedBetweenKeyframes(StreamTicks wholeBy) {
@@ -430,6 +402,7 @@ void VideoDecoder::Flushed(bool atStart) {
     mLastStamp = AV_NOPTS_VALUE;
     mLastSent.reset();
     mLastKeyframe.reset();
+    mDetector.Reset();
 }
 
 std::optional<StreamTicks> VideoDecoder::KeyframeAfter(StreamTicks t) const {
@@ -456,8 +429,5 @@ std::optional<StreamTicks> VideoDecoder::LastHeldKeyframe() const {
     return std::nullopt;
 }
 
-bool VideoDecoder::IndexReaches(StreamTicks t) const {
-    return avformat_index_get_entry_from_timestamp(mStream, t, AVSEEK_FLAG_ANY) != nullptr;
-}
 
 }  // namespace fw::media

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipMap.h"
 #include "FFmpegHandles.h"
 #include "MediaLimits.h"
 #include "MovieClock.h"
@@ -10,6 +11,10 @@
 #include <string>
 
 namespace fw::media {
+
+// A demuxer of a local movie file in one of the accepted containers, with its streams read
+// (readStreams) or only named by its header; nullptr with the reason in `error`.
+FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams);
 
 // The demuxer and decoder of the main video stream of one local movie file. Only the file
 // protocol and real movie containers are accepted: playlists and concat lists, which would make
@@ -32,9 +37,9 @@ public:
     // One frame's length by the stream's nominal frame rate, in ticks (at least one).
     StreamTicks NominalFrameTicks() const noexcept { return mFrameTicks; }
 
-    // The next frame in display order, with frame.pts set to its display time: FFmpeg's best
-    // estimate, made up from the previous frame for a frame without one, and kept growing from
-    // frame to frame. Frames that cannot be placed in time (no timestamp just after a seek) are
+    // The next frame in display order, with frame.pts set to its display time (on the timeline of
+    // the clips it follows, if any): FFmpeg's best estimate, made up from the previous frame for a
+    // frame without one, and kept growing from frame to frame. Frames that cannot be placed in time (no timestamp just after a seek) are
     // skipped. false once the stream is drained.
     bool DecodeNext(AVFrame& frame);
 
@@ -55,31 +60,15 @@ public:
     // empties the decoder; frames until the first that decodes whole are not handed out. false
     // when the container cannot seek by bytes.
     bool SeekToByte(std::int64_t position);
-    // The frame just decoded is shown at `stamp`, as reading the file in order stamped it: the
-    // frames after it are stamped on from there.
-    void ContinueFrom(AVFrame& frame, StreamTicks stamp) noexcept;
-
-    // As SeekTo, but for the part of a file before byte `end`, where its timestamps grow although
-    // they start again further on: moves to the last place found there, by halving the stretch
-    // of bytes, whose first packet has a decoding time at or before t.
-    bool SeekToTimeBefore(StreamTicks t, StreamTicks wholeBy, std::int64_t end);
 
     // Whether the container lets timestamps start again inside a file (MPEG-TS and MPEG-PS:
     // recordings split into clips and joined end to end).
     bool TimestampsMayRestart() const noexcept;
-    // The part of a file, from its start, where the stream's timestamps grow: up to a byte
-    // position, and up to a decoding time there.
-    struct GrowingPart {
-        std::int64_t end;
-        StreamTicks lastTime;
-    };
-    // Where the stream's timestamps first go back in the file, from the decoding times of the
-    // packets found at evenly spread places, read on a demuxer of its own: the part before it.
-    // Nothing where the samples find them growing throughout.
-    static std::optional<GrowingPart> PartWithGrowingTimestamps(const std::string& path, int streamIndex);
-    // Whether a frame decoded since the decoder opened came with a time before the frame before
-    // it by more than reordering explains.
-    bool TimestampsWentBack() const noexcept { return mTimestampsWentBack; }
+    // When this stream's timestamps start a new clip, in its time base.
+    RestartRule Restarts() const noexcept;
+    // From now on every packet is placed on the timeline of the clips in the map, and clips met
+    // while reading that the map does not know are added to it.
+    void FollowClips(std::shared_ptr<ClipMap> clips);
 
     // A keyframe that the decoder flags neither as corrupt nor as damaged.
     static bool IsWholeKeyframe(const AVFrame& frame) noexcept;
@@ -89,9 +78,9 @@ public:
     std::optional<StreamTicks> LastSent() const noexcept { return mLastSent; }
     // The first keyframe the container's index knows after t.
     std::optional<StreamTicks> KeyframeAfter(StreamTicks t) const;
-    // Whether the index knows packets at or after t (a complete index rather than one built
-    // while reading).
-    bool IndexReaches(StreamTicks t) const;
+    // Whether the container's index, as it stood once the file was open, lists keyframes to the
+    // end of the stream (rather than only those that reading and seeks have met).
+    bool HasFullIndex() const noexcept { return mFullIndex; }
     // For a file cut short whose index was written before its frames (an MP4 made for the web,
     // partly downloaded): the timestamp of the last keyframe the index lists before the first
     // frame whose data lies past the file's end, or the first entry's when no keyframe comes
@@ -110,6 +99,7 @@ private:
     void NotePacket(const AVPacket& packet);
     bool Stamp(AVFrame& frame);
     void Flushed(bool atStart);
+    void PlaceOnTimeline(AVPacket& packet);
     // After a seek that may land between keyframes: see SeekTo.
     void LandedBetweenKeyframes(StreamTicks wholeBy);
 
@@ -134,7 +124,12 @@ private:
     std::optional<StreamTicks> mLastKeyframe;
     StreamTicks mLargestKeyframeGap = 0;
     std::uint64_t mFramesDecoded = 0;
-    bool mTimestampsWentBack = false;
+    bool mFullIndex;
+    // The clips packets are placed by (none: stamps as the file has them), and the one the last
+    // packet read lay in.
+    std::shared_ptr<ClipMap> mClips;
+    RestartDetector mDetector{RestartRule{}};
+    std::size_t mClip = 0;
 };
 
 }  // namespace fw::media

@@ -1,0 +1,126 @@
+#include "ClipMap.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace fw::media {
+
+namespace {
+
+constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
+
+// Sums and differences that stop at the int64 bounds: a hostile file's stamps may lie anywhere.
+StreamTicks Plus(StreamTicks a, StreamTicks b) noexcept {
+    StreamTicks sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? kLatest : std::numeric_limits<StreamTicks>::min();
+}
+
+StreamTicks Minus(StreamTicks a, StreamTicks b) noexcept {
+    StreamTicks difference;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? kLatest : std::numeric_limits<StreamTicks>::min();
+}
+
+MoveWay Way(MoveWay::Kind kind, std::size_t clip = 0, StreamTicks time = 0, Keyframe keyframe = {}) {
+    MoveWay way;
+    way.kind = kind;
+    way.clip = clip;
+    way.time = time;
+    way.keyframe = keyframe;
+    return way;
+}
+
+}  // namespace
+
+bool RestartRule::IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept {
+    return Plus(dts, stepBack) < previous || Minus(dts, previousEnd) > jump || Minus(previousEnd, dts) > jump;
+}
+
+StreamTicks Clip::Start() const noexcept { return Plus(first, offset); }
+
+ClipMap::ClipMap() : mClips{Clip{}} {}
+
+std::size_t ClipMap::IndexAtByte(std::int64_t position) const noexcept {
+    const auto after = std::upper_bound(mClips.begin(), mClips.end(), position,
+                                        [](std::int64_t p, const Clip& clip) { return p < clip.begin; });
+    return after == mClips.begin() ? 0 : static_cast<std::size_t>(std::distance(mClips.begin(), after) - 1);
+}
+
+std::size_t ClipMap::IndexAtTime(StreamTicks t) const noexcept {
+    // Clips follow one another on the timeline as they do in the file.
+    std::size_t index = 0;
+    for (std::size_t i = 1; i < mClips.size(); ++i) {
+        if (mClips[i].Start() <= t) index = i;
+    }
+    return index;
+}
+
+std::int64_t ClipMap::EndOf(std::size_t index) const noexcept {
+    return index + 1 < mClips.size() ? mClips[index + 1].begin : std::numeric_limits<std::int64_t>::max();
+}
+
+StreamTicks ClipMap::ToTimeline(std::int64_t position, StreamTicks stamp) const noexcept {
+    return Plus(stamp, mClips[IndexAtByte(position)].offset);
+}
+
+bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step) {
+    if (begin <= 0) return false;
+    const auto at = std::lower_bound(mClips.begin(), mClips.end(), begin,
+                                     [](const Clip& clip, std::int64_t p) { return clip.begin < p; });
+    if (at != mClips.end() && at->begin == begin) return false;
+    mClips.insert(at, Clip{begin, first, step, 0});
+    StreamTicks offset = 0;
+    for (Clip& clip : mClips) {
+        offset = Plus(offset, clip.step);
+        clip.offset = offset;
+    }
+    return true;
+}
+
+std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept {
+    if (mHasPrevious && mRule.IsRestart(mPrevious, mPreviousEnd, dts)) {
+        // A second restart before the first has a byte: both move the packets from here on.
+        const StreamTicks before = PendingStep();
+        mPending = Clip{-1, dts, Plus(before, Minus(mPreviousEnd, dts)), 0};
+    }
+    mHasPrevious = true;
+    mPrevious = dts;
+    mPreviousEnd = Plus(dts, length);
+    if (!mPending || position < 0) return std::nullopt;
+    Clip found = *mPending;
+    found.begin = position;
+    mPending.reset();
+    return found;
+}
+
+std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& known, const Reading& reading,
+                              StreamTicks target, const MoveLimits& limits) {
+    using Kind = MoveWay::Kind;
+    const bool forward = target >= reading.shown;
+    // Ahead, and no further than decoding on is worth: nothing to look up.
+    if (forward && (reading.ended || target <= Plus(reading.read, limits.stepOn))) return {Way(Kind::kStepOn)};
+
+    std::vector<MoveWay> ways;
+    // A keyframe met before, at or before the target and near it: the cheapest landing.
+    const auto after = std::upper_bound(known.begin(), known.end(), target,
+                                        [](StreamTicks t, const Keyframe& keyframe) { return t < keyframe.stamp; });
+    if (after != known.begin()) {
+        const Keyframe& keyframe = *std::prev(after);
+        // Ahead, one that reading has passed is no better than decoding on.
+        const bool unread = !forward || keyframe.stamp > reading.read;
+        if (unread && Minus(target, keyframe.stamp) <= limits.stepOn) ways.push_back(Way(Kind::kLandOn, 0, 0, keyframe));
+    }
+    // Back to near the start: the file's first frame, as opening it shows it.
+    if (!forward && Minus(target, limits.origin) <= limits.stepOn) ways.push_back(Way(Kind::kOpenAgain));
+    const std::size_t clip = map.IndexAtTime(target);
+    ways.push_back(Way(Kind::kSeekInClip, clip, Minus(target, map[clip].offset)));
+    // A target among a clip's first frames, before its first keyframe, shows what reading on from
+    // the clip before shows there.
+    if (clip > 0) ways.push_back(Way(Kind::kSeekInClip, clip - 1, kLatest));
+    if (forward || Minus(target, limits.origin) > limits.stepOn) ways.push_back(Way(Kind::kOpenAgain));
+    return ways;
+}
+
+}  // namespace fw::media

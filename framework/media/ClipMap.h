@@ -1,0 +1,143 @@
+#pragma once
+
+// The timeline of a file whose timestamps may start again or jump inside it (MPEG-TS and MPEG-PS
+// recordings joined end to end), and the choice of how to reach a time on it. Plain data and pure
+// functions: the movie carries the plans out with FFmpeg.
+//
+// The timeline is the one ffmpeg's command line reads: where a packet's decoding time steps back
+// by more than a tenth of a second from the packet before it, or lies more than ten seconds from
+// where that packet ends, a new clip begins, and it is moved so that its first packet follows the
+// packet before it by that packet's length. A file without such a step keeps its times exactly.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fw::media {
+
+// A moment in the stream's own time base ("ticks"); on the timeline, or as the file stamps it.
+using StreamTicks = std::int64_t;
+
+// When one packet does not follow the one before it.
+struct RestartRule {
+    StreamTicks stepBack;  // a decoding time this far before the previous one's starts a clip
+    StreamTicks jump;      // a decoding time this far from where the previous packet ends does too
+
+    bool IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept;
+};
+
+// A stretch of the file whose timestamps grow.
+struct Clip {
+    std::int64_t begin = 0;  // byte where its first video packet starts
+    StreamTicks first = 0;   // that packet's decoding time as the file stamps it
+    // Where the clip before it ended minus `first`, in the clip before's own stamps: how far this
+    // clip moves relative to the one before (0 for the first clip).
+    StreamTicks step = 0;
+    // Added to the file's stamps to place them on the timeline: the sum of the steps so far.
+    StreamTicks offset = 0;
+
+    StreamTicks Start() const noexcept;  // where the clip begins on the timeline
+};
+
+// The clips of a file, in byte order. There is always one, from byte 0, as the file stamps it;
+// the others are added as they are found, at open or while reading.
+class ClipMap {
+public:
+    ClipMap();
+
+    std::size_t Count() const noexcept { return mClips.size(); }
+    const Clip& operator[](std::size_t index) const { return mClips[index]; }
+    // The clip that holds the packet starting at that byte.
+    std::size_t IndexAtByte(std::int64_t position) const noexcept;
+    // The last clip that begins on the timeline at or before t.
+    std::size_t IndexAtTime(StreamTicks t) const noexcept;
+    // Where the clip's bytes end: where the next one begins (the largest int64 for the last).
+    std::int64_t EndOf(std::size_t index) const noexcept;
+    // A file stamp of the packet at that byte, placed on the timeline.
+    StreamTicks ToTimeline(std::int64_t position, StreamTicks stamp) const noexcept;
+
+    // A clip found to begin at that byte, with its first stamp and step; the clips after it move
+    // along. false where a clip begins there already.
+    bool Add(std::int64_t begin, StreamTicks first, StreamTicks step);
+
+private:
+    std::vector<Clip> mClips;
+};
+
+// Finds where clips begin in packets read one after the other (in byte order, without a gap).
+// Some packets carry no byte position (MPEG-PS): a clip that begins with one is placed at the
+// next packet that does.
+class RestartDetector {
+public:
+    explicit RestartDetector(RestartRule rule) noexcept : mRule(rule) {}
+
+    // The next packet read: its byte (negative where unknown), decoding time and length. The clip
+    // that begins at or before it, once a packet with a byte position says where.
+    std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept;
+    // Whether a packet of that decoding time, fed next, would begin a clip.
+    bool Restarts(StreamTicks dts) const noexcept {
+        return mHasPrevious && mRule.IsRestart(mPrevious, mPreviousEnd, dts);
+    }
+    // The step of a clip found to begin that has no byte yet (0 for none): the packets fed since
+    // it began are moved by it too.
+    StreamTicks PendingStep() const noexcept { return mPending ? mPending->step : 0; }
+    // The next packet fed follows none (after a seek).
+    void Reset() noexcept {
+        mHasPrevious = false;
+        mPending.reset();
+    }
+
+private:
+    RestartRule mRule;
+    bool mHasPrevious = false;
+    StreamTicks mPrevious = 0;
+    StreamTicks mPreviousEnd = 0;
+    std::optional<Clip> mPending;
+};
+
+// A keyframe that decodes whole: the byte where its packet starts, and when it is shown on the
+// timeline.
+struct Keyframe {
+    std::int64_t position = 0;
+    StreamTicks stamp = 0;
+
+    bool operator==(const Keyframe&) const = default;
+};
+
+// Where the decoder stands, on the timeline.
+struct Reading {
+    StreamTicks shown = 0;  // the frame shown now
+    StreamTicks read = 0;   // the decoding time of the last packet read (at least `shown`)
+    bool ended = false;     // no frame comes after the one shown
+};
+
+struct MoveLimits {
+    StreamTicks origin = 0;  // the first frame
+    // How far ahead of what has been read decoding on costs no more than landing on a keyframe:
+    // a few frames, or the keyframe interval once known.
+    StreamTicks stepOn = 0;
+};
+
+// One way of reaching a target.
+struct MoveWay {
+    enum class Kind {
+        kStepOn,     // decode on from where the decoder stands
+        kLandOn,     // seek to a keyframe met before and decode on from it
+        kSeekInClip, // find the last keyframe at or before `time` in clip `clip` and land on it
+        kOpenAgain,  // open the file again and decode on from its first frame
+    };
+    Kind kind = Kind::kStepOn;
+    std::size_t clip = 0;  // kSeekInClip
+    StreamTicks time = 0;  // kSeekInClip: the target in the clip's own stamps
+    Keyframe keyframe;     // kLandOn
+
+    bool operator==(const MoveWay&) const = default;
+};
+
+// The ways of reaching the frame shown at `target` (on the timeline), to be tried in order until
+// one lands at or before it; the last always does. `known` are keyframes met before, by stamp.
+std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& known, const Reading& reading,
+                              StreamTicks target, const MoveLimits& limits);
+
+}  // namespace fw::media

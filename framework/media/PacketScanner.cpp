@@ -1,0 +1,292 @@
+#include "PacketScanner.h"
+
+#include "MovieClock.h"
+#include "StreamFields.h"
+#include "VideoDecoder.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace fw::media {
+
+namespace {
+
+// A file this small is read whole at open, packet after packet: its map is exact.
+constexpr std::int64_t kWholeScanBytes = std::int64_t{8} << 20;
+// A larger one is sampled at this many evenly spread places.
+constexpr int kSamples = 64;
+// Reading from a place stops once the demuxer is this far past it without a video packet (a file
+// whose video stops while its sound goes on).
+constexpr std::int64_t kProbeBytes = std::int64_t{1} << 20;
+// Halving stops at stretches this short, which are read whole.
+constexpr std::int64_t kStretchBytes = std::int64_t{256} << 10;
+// At most this many places are read while halving, for the whole file.
+constexpr int kMostProbes = 512;
+// Where a keyframe is looked for, places are found to this many bytes.
+constexpr std::int64_t kPlaceBytes = 4096;
+// Positioned packets read before a keyframe whose packets' times the demuxer guesses.
+constexpr int kSettlingPackets = 3;
+// A stretch's times may grow this many times faster than its bytes suggest before it is halved.
+constexpr double kRateSlack = 4.0;
+
+}  // namespace
+
+std::unique_ptr<PacketScanner> PacketScanner::Open(const std::string& path, const AVStream& stream, RestartRule rule,
+                                                   StreamTicks nominalLength) {
+    std::string ignored;
+    const auto sameStream = [&stream](const AVStream& other) {
+        return other.id == stream.id && RawValue(other.codecpar->codec_type) == AVMEDIA_TYPE_VIDEO &&
+               other.codecpar->codec_id == stream.codecpar->codec_id &&
+               av_cmp_q(other.time_base, stream.time_base) == 0;
+    };
+    // Most containers name their streams in their header, which is all that reading packets
+    // needs; the others (MPEG-PS) only once packets have been read.
+    for (const bool readStreams : {false, true}) {
+        FormatContextPtr format = OpenContainer(path, ignored, readStreams);
+        if (!format) return nullptr;
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            if (!sameStream(*format->streams[i])) continue;
+            for (unsigned j = 0; j < format->nb_streams; ++j) {
+                // Other pictures are large and of no use here; sound and the rest are kept, so
+                // that a read bounded in bytes ends where the video stops.
+                if (j != i && RawValue(format->streams[j]->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO) {
+                    format->streams[j]->discard = AVDISCARD_ALL;
+                }
+            }
+            return std::unique_ptr<PacketScanner>(
+                new PacketScanner(std::move(format), static_cast<int>(i), rule, nominalLength));
+        }
+    }
+    return nullptr;
+}
+
+PacketScanner::PacketScanner(FormatContextPtr format, int streamIndex, RestartRule rule, StreamTicks nominalLength)
+    : mFormat(std::move(format)),
+      mStreamIndex(streamIndex),
+      mRule(rule),
+      mNominalLength(std::max<StreamTicks>(nominalLength, 1)),
+      mPacket(NewPacket()),
+      mSize(avio_size(mFormat->pb)) {
+    // The first packet fixes how the demuxer unwraps timestamps near their limit (MPEG-TS counts
+    // 33 bits), as it does for the movie's own demuxer, which reads from the start too.
+    if (av_read_frame(mFormat.get(), mPacket.get()) >= 0) av_packet_unref(mPacket.get());
+}
+
+PacketScanner::~PacketScanner() = default;
+
+bool PacketScanner::SeekTo(std::int64_t place) {
+    mLastKeyframe.reset();
+    return av_seek_frame(mFormat.get(), -1, std::max<std::int64_t>(place, 0), AVSEEK_FLAG_BYTE) >= 0;
+}
+
+std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
+    while (av_read_frame(mFormat.get(), mPacket.get()) >= 0) {
+        const AVPacket& p = *mPacket;
+        if (p.pos > limit) {
+            av_packet_unref(mPacket.get());
+            return std::nullopt;
+        }
+        const StreamTicks dts = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+        const StreamTicks pts = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        const bool usable = p.stream_index == mStreamIndex && dts != AV_NOPTS_VALUE;
+        const Packet packet{p.pos, dts, pts, p.duration > 0 ? p.duration : mNominalLength,
+                            (p.flags & AV_PKT_FLAG_KEY) != 0};
+        av_packet_unref(mPacket.get());
+        if (usable) return packet;
+    }
+    return std::nullopt;
+}
+
+std::optional<PacketScanner::Packet> PacketScanner::FirstFrom(std::int64_t place) {
+    if (!SeekTo(place)) return std::nullopt;
+    for (;;) {
+        const std::optional<Packet> packet = Next(place + kProbeBytes);
+        if (!packet || packet->position >= 0) return packet;
+    }
+}
+
+void PacketScanner::NoteKeyframe(const Packet& packet) {
+    if (!packet.key) return;
+    if (mLastKeyframe && packet.dts > *mLastKeyframe) {
+        mLargestGap = std::max(mLargestGap, SubtractTicks(packet.dts, *mLastKeyframe));
+    }
+    mLastKeyframe = packet.dts;
+}
+
+void PacketScanner::ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to) {
+    if (!SeekTo(from)) return;
+    RestartDetector detector(mRule);
+    while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
+        const bool restarted = detector.Restarts(packet->dts);
+        if (const std::optional<Clip> clip = detector.Feed(packet->position, packet->dts, packet->length)) {
+            map.Add(clip->begin, clip->first, clip->step);
+        }
+        // Keyframes of two clips lie no interval apart.
+        if (restarted) mLastKeyframe.reset();
+        NoteKeyframe(*packet);
+        if (packet->position < 0) continue;
+        mLastVideoPlace = packet->position;
+        if (packet->position >= to) break;
+    }
+}
+
+bool PacketScanner::DoNotFollow(const Packet& a, const Packet& b) const {
+    if (AddTicks(b.dts, mRule.stepBack) < a.dts) return true;
+    const double expected = static_cast<double>(b.position - a.position) * mTicksPerByte;
+    return static_cast<double>(SubtractTicks(b.dts, a.dts)) > static_cast<double>(mRule.jump) + kRateSlack * expected;
+}
+
+void PacketScanner::Bisect(ClipMap& map, const Packet& a, const Packet& b, int& probes) {
+    if (b.position - a.position <= kStretchBytes) {
+        ScanStretch(map, a.position, b.position);
+        return;
+    }
+    // Past the budget the clip is left to be found when reading meets it.
+    if (++probes > kMostProbes) return;
+    const std::optional<Packet> middle = FirstFrom(a.position + (b.position - a.position) / 2);
+    if (!middle || middle->position <= a.position || middle->position >= b.position) {
+        if (b.position - a.position <= 4 * kStretchBytes) ScanStretch(map, a.position, b.position);
+        return;
+    }
+    const bool left = DoNotFollow(a, *middle);
+    const bool right = DoNotFollow(*middle, b);
+    if (left) Bisect(map, a, *middle, probes);
+    if (right) Bisect(map, *middle, b, probes);
+}
+
+void PacketScanner::MapClips(ClipMap& map) {
+    if (mSize <= 0) return;
+    if (mSize <= kWholeScanBytes) {
+        ScanStretch(map, 0, std::numeric_limits<std::int64_t>::max());
+        return;
+    }
+    std::vector<Packet> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        const std::int64_t place = mSize / kSamples * i;
+        const std::optional<Packet> found = FirstFrom(place);
+        if (!found) continue;
+        mLastVideoPlace = found->position;
+        if (samples.empty() || found->position > samples.back().position) samples.push_back(*found);
+    }
+    // The typical pace of time through the bytes, where the samples find it growing.
+    std::vector<double> rates;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const StreamTicks elapsed = SubtractTicks(samples[i].dts, samples[i - 1].dts);
+        if (elapsed > 0) rates.push_back(static_cast<double>(elapsed) / (samples[i].position - samples[i - 1].position));
+    }
+    if (!rates.empty()) {
+        std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+        mTicksPerByte = rates[rates.size() / 2];
+    }
+    int probes = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (DoNotFollow(samples[i - 1], samples[i])) Bisect(map, samples[i - 1], samples[i], probes);
+    }
+}
+
+std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {
+    if (mSize <= 0) return std::nullopt;
+    // The last video packet lies in the file's last stretch, or where the samples last found one.
+    std::int64_t from = std::max<std::int64_t>(mSize - kProbeBytes, 0);
+    std::optional<StreamTicks> end;
+    for (int attempt = 0; attempt < 2 && !end; ++attempt) {
+        if (!SeekTo(from)) return std::nullopt;
+        RestartDetector detector(mRule);
+        std::size_t clip = map.IndexAtByte(from);
+        while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
+            if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
+                map.Add(found->begin, found->first, found->step);
+            }
+            if (packet->position >= 0) clip = map.IndexAtByte(packet->position);
+            const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
+            const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
+            end = end ? std::max(*end, packetEnd) : packetEnd;
+        }
+        if (!mLastVideoPlace || *mLastVideoPlace >= from) break;
+        from = *mLastVideoPlace;
+    }
+    return end;
+}
+
+std::int64_t PacketScanner::PlaceBefore(std::int64_t low, std::int64_t high, StreamTicks t) {
+    std::int64_t lo = low;
+    std::int64_t hi = high;
+    while (hi - lo > kPlaceBytes) {
+        const std::int64_t middle = lo + (hi - lo) / 2;
+        const std::optional<Packet> found = FirstFrom(middle);
+        if (found && found->position < high && found->dts <= t) {
+            lo = middle;
+        } else {
+            hi = middle;
+        }
+    }
+    return lo;
+}
+
+std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::size_t clip, StreamTicks time) {
+    if (clip >= map.Count()) return std::nullopt;
+    const std::int64_t low = map[clip].begin;
+    const std::int64_t high = std::min(map.EndOf(clip), mSize > 0 ? mSize : std::numeric_limits<std::int64_t>::max());
+    const std::size_t clips = map.Count();
+    // Read from a keyframe interval before the time (and a few frames for reordering), further
+    // back where none lies there.
+    StreamTicks back = AddTicks(std::max(mLargestGap, 16 * mNominalLength), 4 * mNominalLength);
+    for (;;) {
+        const StreamTicks aim = SubtractTicks(time, back);
+        const std::int64_t place = aim <= map[clip].first ? low : PlaceBefore(low, high, aim);
+        if (!SeekTo(place)) return std::nullopt;
+        RestartDetector detector(mRule);
+        std::optional<Keyframe> best;
+        // Some packets carry no byte position (MPEG-PS): there the demuxer guesses their times
+        // from the packets before, and guesses otherwise right after a seek than while reading
+        // on. A keyframe there is landed on from a few positioned packets before it, so that the
+        // guesses have settled by the time it comes; the frames before it are passed over.
+        std::int64_t recent[kSettlingPackets] = {};
+        std::fill(std::begin(recent), std::end(recent), place);
+        bool guessed = false;
+        while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
+            if (packet->position >= high) break;
+            if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
+                map.Add(found->begin, found->first, found->step);
+            }
+            // A clip the map did not know: the caller plans again.
+            if (map.Count() != clips) return std::nullopt;
+            if (packet->dts > time) break;
+            if (detector.PendingStep() != 0) mLastKeyframe.reset();
+            if (packet->position >= 0) {
+                std::copy(std::begin(recent) + 1, std::end(recent), std::begin(recent));
+                recent[kSettlingPackets - 1] = packet->position;
+            } else {
+                guessed = true;
+            }
+            NoteKeyframe(*packet);
+            if (packet->key && packet->pts <= time) {
+                const std::int64_t from = guessed ? recent[0] : recent[kSettlingPackets - 1];
+                best = Keyframe{std::max(from, low), AddTicks(packet->pts, map[clip].offset)};
+            }
+        }
+        if (best) return best;
+        if (place <= low) return std::nullopt;
+        back = AddTicks(back, AddTicks(back, AddTicks(back, back)));
+    }
+}
+
+std::optional<StreamTicks> PacketScanner::EndOfHeldPackets(StreamTicks keyframe) {
+    if (mSize <= 0) return std::nullopt;
+    if (av_seek_frame(mFormat.get(), mStreamIndex, keyframe, AVSEEK_FLAG_BACKWARD) < 0) return std::nullopt;
+    std::optional<StreamTicks> end;
+    while (av_read_frame(mFormat.get(), mPacket.get()) >= 0) {
+        const AVPacket& p = *mPacket;
+        const bool held = p.stream_index == mStreamIndex && p.pos >= 0 && p.pos <= mSize - p.size &&
+                          !(p.flags & AV_PKT_FLAG_CORRUPT) && p.pts != AV_NOPTS_VALUE;
+        if (held) {
+            const StreamTicks packetEnd = AddTicks(p.pts, p.duration > 0 ? p.duration : mNominalLength);
+            end = end ? std::max(*end, packetEnd) : packetEnd;
+        }
+        av_packet_unref(mPacket.get());
+    }
+    return end;
+}
+
+}  // namespace fw::media

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ClipMap.h"
+#include "FFmpegHandles.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw::media {
+
+// A demuxer of its own on a movie file that reads the video stream's packets without decoding
+// them: it finds where a file's clips begin, where its frames end and where its keyframes lie,
+// while the movie's own demuxer stays where its decoder reads. Every read is bounded in bytes.
+class PacketScanner {
+public:
+    // The scanner of stream `streamIndex` of the file (as a demuxer opened with its streams read
+    // numbers them), or nullptr where the file does not open so.
+    static std::unique_ptr<PacketScanner> Open(const std::string& path, const AVStream& stream, RestartRule rule,
+                                               StreamTicks nominalLength);
+    ~PacketScanner();
+    PacketScanner(const PacketScanner&) = delete;
+    PacketScanner& operator=(const PacketScanner&) = delete;
+
+    // Adds the file's clips to the map: from every packet in a small file; in a large one from
+    // the first packets found at evenly spread bytes, halving the stretch between two that do not
+    // follow one another down to the packet where a clip begins.
+    void MapClips(ClipMap& map);
+    // Where the last frame ends on the timeline: the latest end of the video packets before the
+    // end of the file.
+    std::optional<StreamTicks> FramesEnd(ClipMap& map);
+    // The last keyframe packet of clip `clip` shown at or before `time` (in the clip's own stamps),
+    // with its time on the timeline. Clips that the reading meets on the way are added to the map.
+    std::optional<Keyframe> KeyframeAtOrBefore(ClipMap& map, std::size_t clip, StreamTicks time);
+    // For a file cut short: the latest end of the packets read from the keyframe at `keyframe`
+    // whose bytes the file holds whole.
+    std::optional<StreamTicks> EndOfHeldPackets(StreamTicks keyframe);
+    // The largest distance between two keyframes read one after the other.
+    StreamTicks LargestKeyframeGap() const noexcept { return mLargestGap; }
+
+private:
+    struct Packet {
+        std::int64_t position;
+        StreamTicks dts;  // its decoding time where known, else its display time
+        StreamTicks pts;  // its display time where known, else its decoding time
+        StreamTicks length;
+        bool key;
+    };
+
+    PacketScanner(FormatContextPtr format, int streamIndex, RestartRule rule, StreamTicks nominalLength);
+
+    bool SeekTo(std::int64_t place);
+    // The next packet of the video stream with a time and a byte position, unless the demuxer
+    // passes byte `limit` first.
+    std::optional<Packet> Next(std::int64_t limit);
+    // The first video packet at or after byte `place`, within a stretch of bytes from it.
+    std::optional<Packet> FirstFrom(std::int64_t place);
+    // Reads every packet from `from` to the first at or after `to`, adding the clips found.
+    void ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to);
+    // Halves the stretch between two samples that do not follow one another.
+    void Bisect(ClipMap& map, const Packet& a, const Packet& b, int& probes);
+    bool DoNotFollow(const Packet& a, const Packet& b) const;
+    void NoteKeyframe(const Packet& packet);
+    // The last byte in [low, high) found to start with a packet of decoding time at or before t.
+    std::int64_t PlaceBefore(std::int64_t low, std::int64_t high, StreamTicks t);
+
+    FormatContextPtr mFormat;
+    int mStreamIndex;
+    RestartRule mRule;
+    StreamTicks mNominalLength;
+    PacketPtr mPacket;
+    std::int64_t mSize;
+    // Ticks per byte, roughly, from the samples: a stretch whose times grow far more than its
+    // bytes explain may hide a clip.
+    double mTicksPerByte = 0;
+    std::optional<std::int64_t> mLastVideoPlace;
+    std::optional<StreamTicks> mLastKeyframe;
+    StreamTicks mLargestGap = 0;
+};
+
+}  // namespace fw::media

@@ -1,0 +1,240 @@
+// The map of a file's clips and the plan of each move, as plain data: where clips begin in a
+// stream of packets, where they lie on the timeline, and which ways of reaching a target a move
+// tries, in which order.
+#include "framework/media/ClipMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using fw::media::Clip;
+using fw::media::ClipMap;
+using fw::media::Keyframe;
+using fw::media::MoveLimits;
+using fw::media::MoveWay;
+using fw::media::PlanMove;
+using fw::media::Reading;
+using fw::media::RestartDetector;
+using fw::media::RestartRule;
+using fw::media::StreamTicks;
+
+// Ticks of 1/90000 s, as MPEG-TS counts.
+constexpr StreamTicks kSecond = 90000;
+constexpr StreamTicks kFrame = kSecond / 25;
+const RestartRule kRule{kSecond / 10, 10 * kSecond};
+
+struct Packet {
+    std::int64_t position;
+    StreamTicks dts;
+};
+
+struct DetectionCase {
+    const char* name;
+    std::vector<Packet> packets;
+    // The clips found: where they begin, their first stamp and step.
+    std::vector<Clip> expected;
+};
+
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
+
+class Restarts : public ::testing::TestWithParam<DetectionCase> {};
+
+TEST_P(Restarts, areFoundWhereTheTimestampsStopFollowingOneAnother) {
+    RestartDetector detector(kRule);
+    std::vector<Clip> found;
+    for (const Packet& packet : GetParam().packets) {
+        if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, kFrame)) found.push_back(*clip);
+    }
+    ASSERT_EQ(found.size(), GetParam().expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].begin, GetParam().expected[i].begin) << i;
+        EXPECT_EQ(found[i].first, GetParam().expected[i].first) << i;
+        EXPECT_EQ(found[i].step, GetParam().expected[i].step) << i;
+    }
+}
+
+const DetectionCase kDetections[] = {
+    {"GrowingTimes", {{0, 1000}, {100, 1000 + kFrame}, {200, 1000 + 2 * kFrame}}, {}},
+    // Reordering and jitter: a step back of a tenth of a second or less is no restart.
+    {"SmallStepBack", {{0, 100 * kFrame}, {100, 100 * kFrame - kSecond / 10}}, {}},
+    {"StartingAgain", {{0, 100 * kFrame}, {100, 101 * kFrame}, {200, 5 * kFrame}}, {{200, 5 * kFrame, 97 * kFrame}}},
+    {"OverlapOfHalfASecond",
+     {{0, 100 * kFrame}, {100, 101 * kFrame}, {200, 102 * kFrame - kSecond / 2}},
+     {{200, 102 * kFrame - kSecond / 2, kSecond / 2}}},
+    {"JumpAheadOfTenSecondsOrLess", {{0, 0}, {100, kFrame + 10 * kSecond}}, {}},
+    {"JumpAheadOfMoreThanTenSeconds",
+     {{0, 0}, {100, kFrame}, {200, 2 * kFrame + 270 * kSecond}},
+     {{200, 2 * kFrame + 270 * kSecond, -270 * kSecond}}},
+    // A clip that begins with packets of no byte position (MPEG-PS) is placed at the next
+    // packet that has one, moved by the step where its times began.
+    {"BeginningWithoutAPosition",
+     {{0, 50 * kFrame}, {-1, 51 * kFrame}, {-1, 3 * kFrame}, {-1, 4 * kFrame}, {700, 5 * kFrame}},
+     {{700, 3 * kFrame, 49 * kFrame}}},
+    {"TwoRestartsInARow",
+     {{0, 50 * kFrame}, {100, 3 * kFrame}, {200, 900 * kFrame}},
+     {{100, 3 * kFrame, 48 * kFrame}, {200, 900 * kFrame, -896 * kFrame}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Packets, Restarts, ::testing::ValuesIn(kDetections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Clip 0: 60 s from 1.4 s. Clip 1 starts again at 1.4 s and lasts 30 s. Clip 2 jumps 270 s ahead
+// of where clip 1 ends. Clip 3 starts half a second before clip 2 ends (clip 2 lasts 20 s).
+constexpr StreamTicks kStart = 126000;
+struct Joined {
+    ClipMap map;
+    Joined() {
+        map.Add(3'000'000, kStart, 60 * kSecond);
+        map.Add(4'000'000, kStart + 300 * kSecond, -270 * kSecond);
+        map.Add(5'000'000, kStart + 300 * kSecond + 20 * kSecond - kSecond / 2, kSecond / 2);
+    }
+};
+
+TEST(ClipMap, placesEachClipRightAfterTheOneBeforeOnTheTimeline) {
+    const ClipMap map = Joined().map;
+    ASSERT_EQ(map.Count(), 4u);
+    // The first clip keeps the file's stamps.
+    EXPECT_EQ(map[0].offset, 0);
+    const StreamTicks starts[] = {kStart, kStart + 60 * kSecond, kStart + 90 * kSecond, kStart + 110 * kSecond};
+    for (std::size_t i = 1; i < map.Count(); ++i) EXPECT_EQ(map[i].Start(), starts[i]) << i;
+    // Bytes and times inside, at and either side of each clip's beginning.
+    const std::int64_t bytes[] = {0, 2'999'999, 3'000'000, 4'500'000, 5'000'000, std::numeric_limits<std::int64_t>::max()};
+    const std::size_t byByte[] = {0, 0, 1, 2, 3, 3};
+    for (std::size_t i = 0; i < std::size(bytes); ++i) EXPECT_EQ(map.IndexAtByte(bytes[i]), byByte[i]) << bytes[i];
+    const StreamTicks times[] = {0, starts[1] - 1, starts[1], starts[2] + kSecond, starts[3], starts[3] * 100};
+    for (std::size_t i = 0; i < std::size(times); ++i) EXPECT_EQ(map.IndexAtTime(times[i]), byByte[i]) << times[i];
+    EXPECT_EQ(map.ToTimeline(4'100'000, kStart + 300 * kSecond), starts[2]);
+    EXPECT_EQ(map.EndOf(1), 4'000'000);
+    EXPECT_EQ(map.EndOf(3), std::numeric_limits<std::int64_t>::max());
+}
+
+// A clip that the open missed, found later by reading, moves the clips after it; one known
+// already changes nothing.
+TEST(ClipMap, aClipFoundLaterMovesTheClipsAfterIt) {
+    ClipMap map;
+    map.Add(4'000'000, kStart + 300 * kSecond, -270 * kSecond);
+    EXPECT_EQ(map[1].Start(), kStart + 30 * kSecond);
+    EXPECT_TRUE(map.Add(3'000'000, kStart, 60 * kSecond));
+    EXPECT_FALSE(map.Add(3'000'000, kStart, 60 * kSecond));
+    EXPECT_FALSE(map.Add(0, kStart, 5));
+    ASSERT_EQ(map.Count(), 3u);
+    EXPECT_EQ(map[1].Start(), kStart + 60 * kSecond);
+    EXPECT_EQ(map[2].Start(), kStart + 90 * kSecond);
+}
+
+using Kind = MoveWay::Kind;
+
+MoveWay Way(Kind kind, std::size_t clip = 0, StreamTicks time = 0, Keyframe keyframe = {}) {
+    MoveWay way;
+    way.kind = kind;
+    way.clip = clip;
+    way.time = time;
+    way.keyframe = keyframe;
+    return way;
+}
+
+constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
+const MoveLimits kLimits{kStart, 2 * kSecond};
+
+struct PlanCase {
+    const char* name;
+    Reading reading;
+    StreamTicks target;
+    std::vector<Keyframe> known;
+    std::vector<MoveWay> expected;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+namespace fw::media {
+void PrintTo(const MoveWay& way, std::ostream* os) {
+    const char* const names[] = {"StepOn", "LandOn", "SeekInClip", "OpenAgain"};
+    *os << names[static_cast<int>(way.kind)] << "(clip " << way.clip << ", time " << way.time << ", keyframe at "
+        << way.keyframe.position << ")";
+}
+}  // namespace fw::media
+
+namespace {
+
+class Plans : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(Plans, tryTheCheapestWayFirstAndEndWithOneThatAlwaysLands) {
+    const PlanCase& c = GetParam();
+    EXPECT_EQ(PlanMove(Joined().map, c.known, c.reading, c.target, kLimits), c.expected);
+}
+
+// Seconds on the timeline of the joined map above.
+constexpr StreamTicks At(double seconds) { return kStart + static_cast<StreamTicks>(seconds * kSecond); }
+const Keyframe kMetAt65{3'200'000, At(65)};
+
+const PlanCase kPlans[] = {
+    {"AheadWithinWhatDecodingOnCosts", {At(10), At(10.2), false}, At(12), {}, {Way(Kind::kStepOn)}},
+    {"AheadOfTheLastFrame", {At(129), At(129), true}, At(5000), {}, {Way(Kind::kStepOn)}},
+    {"FarAheadBeforeTheFirstRestart",
+     {At(10), At(10.2), false},
+     At(40),
+     {},
+     {Way(Kind::kSeekInClip, 0, At(40)), Way(Kind::kOpenAgain)}},
+    // Within a later clip the target is looked for in that clip's own stamps; its first frames,
+    // before its first keyframe, show what reading on from the clip before shows.
+    {"IntoAClipThatStartedAgain",
+     {At(10), At(10.2), false},
+     At(70),
+     {},
+     {Way(Kind::kSeekInClip, 1, At(70) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+    {"PastAJump",
+     {At(10), At(10.2), false},
+     At(95),
+     {},
+     {Way(Kind::kSeekInClip, 2, At(95) + 210 * kSecond), Way(Kind::kSeekInClip, 1, kLatest), Way(Kind::kOpenAgain)}},
+    {"IntoAnOverlappingClip",
+     {At(10), At(10.2), false},
+     At(111),
+     {},
+     {Way(Kind::kSeekInClip, 3, At(111) + 209.5 * kSecond), Way(Kind::kSeekInClip, 2, kLatest),
+      Way(Kind::kOpenAgain)}},
+    {"PastTheLastClip",
+     {At(10), At(10.2), false},
+     At(1e6),
+     {},
+     {Way(Kind::kSeekInClip, 3, At(1e6) + 209.5 * kSecond), Way(Kind::kSeekInClip, 2, kLatest),
+      Way(Kind::kOpenAgain)}},
+    // Back near the first frame: the file opened again shows it as opening did.
+    {"BackNearTheStart", {At(30), At(30.2), false}, At(1), {}, {Way(Kind::kOpenAgain), Way(Kind::kSeekInClip, 0, At(1))}},
+    {"BackNearAKeyframeMetBefore",
+     {At(100), At(100.2), false},
+     At(66),
+     {kMetAt65},
+     {Way(Kind::kLandOn, 0, 0, kMetAt65), Way(Kind::kSeekInClip, 1, At(66) - 60 * kSecond),
+      Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+    {"BackFarFromAnyKeyframeMetBefore",
+     {At(100), At(100.2), false},
+     At(68),
+     {kMetAt65},
+     {Way(Kind::kSeekInClip, 1, At(68) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+    {"AheadNearAKeyframeMetBeforeNotYetRead",
+     {At(30), At(30.2), false},
+     At(66),
+     {kMetAt65},
+     {Way(Kind::kLandOn, 0, 0, kMetAt65), Way(Kind::kSeekInClip, 1, At(66) - 60 * kSecond),
+      Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+    // A keyframe that reading has passed is no better than decoding on.
+    {"AheadOfAKeyframeReadAlready",
+     {At(64.9), At(65.1), false},
+     At(67.2),
+     {kMetAt65},
+     {Way(Kind::kSeekInClip, 1, At(67.2) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, Plans, ::testing::ValuesIn(kPlans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

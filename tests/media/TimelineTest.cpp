@@ -1,0 +1,189 @@
+// The timeline of a movie as ffmpeg's command line reads it: clips joined end to end (whose
+// timestamps start again, jump ahead or overlap) run on one after another, and files without such
+// a step keep their times. Reading in order must give ffmpeg's frames at ffmpeg's times, and every
+// move must show what reading in order shows there, within a few keyframe intervals of decoding.
+#include "framework/media/EditableMovie.h"
+
+#include "MovieFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixtures::Movie;
+using fixtures::SamePixels;
+using fixtures::Shown;
+
+// One clip of a movie: its frames, and where its timestamps start (ffmpeg's -output_ts_offset,
+// in seconds; negative for the encoder's own).
+struct ClipSpec {
+    int frames;
+    double offset = -1;
+};
+
+struct TimelineMovie {
+    const char* name;
+    const char* extension;
+    const char* args;
+    int rate;
+    int gop;  // frames from one keyframe to the next
+    std::vector<ClipSpec> clips;
+};
+
+void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
+
+const char* const kH264 = "-c:v libx264 -g 20 -keyint_min 20 -sc_threshold 0 -bf 2";
+const char* const kMpeg2 = "-c:v mpeg2video -g 12 -bf 2 -q:v 4";
+
+const TimelineMovie kMovies[] = {
+    {"PlainTs", "ts", kH264, 10, 20, {{120}}},
+    {"TwoTsClipsJoined", "ts", kH264, 10, 20, {{60}, {80}}},
+    {"ShortClipBeforeALongOne", "ts", "-c:v libx264 -g 10 -keyint_min 10 -sc_threshold 0 -bf 2", 5, 10, {{15}, {150}}},
+    {"JumpOf270Seconds", "ts", kH264, 10, 20, {{60, 0}, {60, 276}}},
+    // The second clip starts half a second before the first one ends.
+    {"HalfASecondOverlap", "ts", kH264, 10, 20, {{50, 0}, {50, 4.5}}},
+    {"ThreeVobClips", "vob", kMpeg2, 25, 12, {{50}, {60}, {40}}},
+    // The second clip ends a few seconds before its timestamps reach 2^33 ticks of 1/90000 s
+    // (95443.7 s), where MPEG-TS timestamps wrap.
+    {"JoinedToOneNearTheWrap", "ts", kH264, 10, 20, {{40, 0}, {60, 95432}}},
+    {"Mp4", "mp4", kH264, 10, 20, {{80}}},
+    {"Matroska", "mkv", kH264, 10, 20, {{80}}},
+    {"Avi", "avi", "-c:v mpeg4 -g 20 -bf 2 -q:v 3", 10, 20, {{80}}},
+};
+
+fw::Ref<fw::EditableMovie> OpenMovie(const std::string& path) {
+    std::string error;
+    fw::Ref<fw::EditableMovie> movie = fw::EditableMovie::Open(path, error);
+    EXPECT_FALSE(movie.IsNil()) << path << ": " << error;
+    return movie;
+}
+
+// Every frame, moving each time to where the next one starts, as a player does.
+std::vector<Shown> ReadInOrder(fw::EditableMovie& movie) {
+    std::vector<Shown> frames{{movie.Position(), movie.Picture()}};
+    for (;;) {
+        const double next = movie.NextFrameStart();
+        if (next <= frames.back().position) break;
+        movie.SetPosition(next);
+        if (movie.Position() == frames.back().position) break;
+        frames.push_back({movie.Position(), movie.Picture()});
+    }
+    return frames;
+}
+
+// The times, in seconds from its first frame, at which ffmpeg's command line shows the file's
+// video frames.
+std::vector<double> FfmpegTimes(const std::string& path) {
+    std::istringstream lines(fixtures::Output("ffmpeg -nostdin -v error -i \"" + path +
+                                              "\" -an -enc_time_base -1 -f framemd5 - 2>/dev/null"));
+    std::vector<double> times;
+    double tick = 0;
+    for (std::string line; std::getline(lines, line);) {
+        long num = 0;
+        long den = 0;
+        if (std::sscanf(line.c_str(), "#tb 0: %ld/%ld", &num, &den) == 2) tick = static_cast<double>(num) / den;
+        long long stream = -1;
+        long long dts = 0;
+        long long pts = 0;
+        if (line[0] != '#' && std::sscanf(line.c_str(), "%lld, %lld, %lld", &stream, &dts, &pts) == 3 && stream == 0) {
+            times.push_back(static_cast<double>(pts) * tick);
+        }
+    }
+    for (std::size_t i = times.size(); i-- > 0;) times[i] -= times.front();
+    return times;
+}
+
+class Timeline : public ::testing::TestWithParam<TimelineMovie> {
+protected:
+    static Movie Kind(const TimelineMovie& spec, int frames) {
+        Movie m = fixtures::Movies().front();
+        m.args = spec.args;
+        m.frames = frames;
+        m.rateNum = spec.rate;
+        m.rateDen = 1;
+        return m;
+    }
+
+    void SetUp() override {
+        const TimelineMovie& spec = GetParam();
+        const std::string stem = fixtures::TempFolderPath() + "/timeline-" + spec.name;
+        std::string parts;
+        for (std::size_t i = 0; i < spec.clips.size(); ++i) {
+            const ClipSpec& clip = spec.clips[i];
+            std::string extra = std::string(spec.extension) == "vob" ? "-f vob" : "";
+            if (clip.offset >= 0) extra += " -output_ts_offset " + std::to_string(clip.offset);
+            const std::string file = "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
+            parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames), file, extra) + "\"";
+            for (int k = 0; k < clip.frames; ++k) mIndexes.push_back(k);
+        }
+        mPath = stem + "." + spec.extension;
+        fixtures::Run("cat" + parts + " > \"" + mPath + "\"");
+        mMovie = Kind(spec, static_cast<int>(mIndexes.size()));
+        const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
+        ASSERT_FALSE(movie.IsNil());
+        mFrames = ReadInOrder(*movie);
+        mDuration = movie->Duration();
+    }
+
+    std::string mPath;
+    Movie mMovie;
+    // The index each frame of the file shows, clip after clip.
+    std::vector<int> mIndexes;
+    std::vector<Shown> mFrames;
+    double mDuration = 0;
+};
+
+TEST_P(Timeline, readingInOrderGivesFfmpegsFramesAtFfmpegsTimes) {
+    const std::vector<double> times = FfmpegTimes(mPath);
+    ASSERT_EQ(times.size(), mIndexes.size()) << "ffmpeg's frames";
+    ASSERT_EQ(mFrames.size(), times.size());
+    for (std::size_t k = 0; k < mFrames.size(); ++k) {
+        EXPECT_NEAR(mFrames[k].position, times[k], 0.002) << "frame " << k;
+        EXPECT_EQ(fixtures::FrameIndexOf(*mFrames[k].picture, mMovie), mIndexes[k]) << "frame " << k;
+    }
+    // The duration reaches the end of the last frame, and no further.
+    EXPECT_NEAR(mDuration, mFrames.back().position + mMovie.FrameLength(), 0.002);
+}
+
+// Moves in random order on a fresh movie show what reading in order shows, each decoding at most
+// three keyframe intervals and 16 frames, whatever moves came before.
+TEST_P(Timeline, everyMoveShowsWhatReadingInOrderShowsAtABoundedCost) {
+    ASSERT_GT(mFrames.size(), 1u);
+    const std::uint64_t mostFrames = 3 * static_cast<std::uint64_t>(GetParam().gop) + 16;
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
+        ASSERT_FALSE(movie.IsNil());
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<std::size_t> frame(0, mFrames.size() - 1);
+        std::uniform_real_distribution<double> within(0.0, 0.999);
+        for (int move = 0; move < 16; ++move) {
+            const std::size_t k = frame(random);
+            const double next = k + 1 < mFrames.size() ? mFrames[k + 1].position : mDuration;
+            const double t = mFrames[k].position + within(random) * (next - mFrames[k].position);
+            const std::uint64_t before = movie->FramesDecoded();
+            movie->SetPosition(t);
+            const std::string what = "seed " + std::to_string(seed) + ", move " + std::to_string(move) + " to frame " +
+                                     std::to_string(k) + " at " + std::to_string(t) + " s";
+            EXPECT_LE(movie->FramesDecoded() - before, mostFrames) << what;
+            EXPECT_EQ(movie->Position(), mFrames[k].position) << what;
+            EXPECT_TRUE(SamePixels(*movie->Picture(), *mFrames[k].picture)) << what;
+        }
+        // Past the end, the last frame.
+        movie->SetPosition(mDuration + 1000);
+        EXPECT_EQ(movie->Position(), mFrames.back().position) << "seed " << seed << ", past the end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, Timeline, ::testing::ValuesIn(kMovies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

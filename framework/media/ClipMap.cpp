@@ -23,15 +23,6 @@ StreamTicks Minus(StreamTicks a, StreamTicks b) noexcept {
     return b < 0 ? kLatest : std::numeric_limits<StreamTicks>::min();
 }
 
-MoveWay Way(MoveWay::Kind kind, std::size_t clip = 0, StreamTicks time = 0, Keyframe keyframe = {}) {
-    MoveWay way;
-    way.kind = kind;
-    way.clip = clip;
-    way.time = time;
-    way.keyframe = keyframe;
-    return way;
-}
-
 }  // namespace
 
 bool RestartRule::IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept {
@@ -97,10 +88,9 @@ std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts
 
 std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& known, const Reading& reading,
                               StreamTicks target, const MoveLimits& limits) {
-    using Kind = MoveWay::Kind;
     const bool forward = target >= reading.shown;
     // Ahead, and no further than decoding on is worth: nothing to look up.
-    if (forward && (reading.ended || target <= Plus(reading.read, limits.stepOn))) return {Way(Kind::kStepOn)};
+    if (forward && (reading.ended || target <= Plus(reading.read, limits.stepOn))) return {MoveWay::StepOn()};
 
     std::vector<MoveWay> ways;
     // A keyframe met before, at or before the target and near it: the cheapest landing.
@@ -110,16 +100,16 @@ std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& k
         const Keyframe& keyframe = *std::prev(after);
         // Ahead, one that reading has passed is no better than decoding on.
         const bool unread = !forward || keyframe.stamp > reading.read;
-        if (unread && Minus(target, keyframe.stamp) <= limits.stepOn) ways.push_back(Way(Kind::kLandOn, 0, 0, keyframe));
+        if (unread && Minus(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
     }
     // Back to near the start: the file's first frame, as opening it shows it.
-    if (!forward && Minus(target, limits.origin) <= limits.stepOn) ways.push_back(Way(Kind::kOpenAgain));
+    if (!forward && Minus(target, limits.origin) <= limits.stepOn) ways.push_back(MoveWay::OpenAgain());
     const std::size_t clip = map.IndexAtTime(target);
-    ways.push_back(Way(Kind::kSeekInClip, clip, Minus(target, map[clip].offset)));
+    ways.push_back(MoveWay::SeekInClip(clip, Minus(target, map[clip].offset)));
     // A target among a clip's first frames, before its first keyframe, shows what reading on from
     // the clip before shows there.
-    if (clip > 0) ways.push_back(Way(Kind::kSeekInClip, clip - 1, kLatest));
-    if (forward || Minus(target, limits.origin) > limits.stepOn) ways.push_back(Way(Kind::kOpenAgain));
+    if (clip > 0) ways.push_back(MoveWay::SeekInClip(clip - 1, kLatest));
+    if (forward || Minus(target, limits.origin) > limits.stepOn) ways.push_back(MoveWay::OpenAgain());
     return ways;
 }
 

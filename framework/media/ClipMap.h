@@ -132,6 +132,13 @@ struct MoveWay {
     StreamTicks time = 0;  // kSeekInClip: the target in the clip's own stamps
     Keyframe keyframe;     // kLandOn
 
+    static MoveWay StepOn() noexcept { return MoveWay{}; }
+    static MoveWay LandOn(Keyframe keyframe) noexcept { return MoveWay{Kind::kLandOn, 0, 0, keyframe}; }
+    static MoveWay SeekInClip(std::size_t clip, StreamTicks time) noexcept {
+        return MoveWay{Kind::kSeekInClip, clip, time, Keyframe{}};
+    }
+    static MoveWay OpenAgain() noexcept { return MoveWay{Kind::kOpenAgain, 0, 0, Keyframe{}}; }
+
     bool operator==(const MoveWay&) const = default;
 };
 

@@ -232,8 +232,11 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
     // Read from a keyframe interval before the time (and a few frames for reordering), further
     // back where none lies there.
     StreamTicks back = AddTicks(std::max(mLargestGap, 16 * mNominalLength), 4 * mNominalLength);
+    // Where the look back starts: the time, or where the last read began when the time lies past
+    // the clip's end.
+    StreamTicks anchor = time;
     for (;;) {
-        const StreamTicks aim = SubtractTicks(time, back);
+        const StreamTicks aim = SubtractTicks(anchor, back);
         const std::int64_t place = aim <= map[clip].first ? low : PlaceBefore(low, high, aim);
         if (!SeekTo(place)) return std::nullopt;
         RestartDetector detector(mRule);
@@ -245,8 +248,10 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
         std::int64_t recent[kSettlingPackets] = {};
         std::fill(std::begin(recent), std::end(recent), place);
         bool guessed = false;
+        std::optional<StreamTicks> firstRead;
         while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
             if (packet->position >= high) break;
+            if (!firstRead) firstRead = packet->dts;
             if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
                 map.Add(found->begin, found->first, found->step);
             }
@@ -268,7 +273,11 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
         }
         if (best) return best;
         if (place <= low) return std::nullopt;
-        back = AddTicks(back, AddTicks(back, AddTicks(back, back)));
+        if (firstRead && *firstRead < anchor) {
+            anchor = *firstRead;
+        } else {
+            back = AddTicks(back, back);
+        }
     }
 }
 

@@ -128,17 +128,6 @@ TEST(ClipMap, aClipFoundLaterMovesTheClipsAfterIt) {
     EXPECT_EQ(map[2].Start(), kStart + 90 * kSecond);
 }
 
-using Kind = MoveWay::Kind;
-
-MoveWay Way(Kind kind, std::size_t clip = 0, StreamTicks time = 0, Keyframe keyframe = {}) {
-    MoveWay way;
-    way.kind = kind;
-    way.clip = clip;
-    way.time = time;
-    way.keyframe = keyframe;
-    return way;
-}
-
 constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
 const MoveLimits kLimits{kStart, 2 * kSecond};
 
@@ -176,62 +165,62 @@ constexpr StreamTicks At(double seconds) { return kStart + static_cast<StreamTic
 const Keyframe kMetAt65{3'200'000, At(65)};
 
 const PlanCase kPlans[] = {
-    {"AheadWithinWhatDecodingOnCosts", {At(10), At(10.2), false}, At(12), {}, {Way(Kind::kStepOn)}},
-    {"AheadOfTheLastFrame", {At(129), At(129), true}, At(5000), {}, {Way(Kind::kStepOn)}},
+    {"AheadWithinWhatDecodingOnCosts", {At(10), At(10.2), false}, At(12), {}, {MoveWay::StepOn()}},
+    {"AheadOfTheLastFrame", {At(129), At(129), true}, At(5000), {}, {MoveWay::StepOn()}},
     {"FarAheadBeforeTheFirstRestart",
      {At(10), At(10.2), false},
      At(40),
      {},
-     {Way(Kind::kSeekInClip, 0, At(40)), Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(0, At(40)), MoveWay::OpenAgain()}},
     // Within a later clip the target is looked for in that clip's own stamps; its first frames,
     // before its first keyframe, show what reading on from the clip before shows.
     {"IntoAClipThatStartedAgain",
      {At(10), At(10.2), false},
      At(70),
      {},
-     {Way(Kind::kSeekInClip, 1, At(70) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(1, At(70) - 60 * kSecond), MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
     {"PastAJump",
      {At(10), At(10.2), false},
      At(95),
      {},
-     {Way(Kind::kSeekInClip, 2, At(95) + 210 * kSecond), Way(Kind::kSeekInClip, 1, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(2, At(95) + 210 * kSecond), MoveWay::SeekInClip(1, kLatest), MoveWay::OpenAgain()}},
     {"IntoAnOverlappingClip",
      {At(10), At(10.2), false},
      At(111),
      {},
-     {Way(Kind::kSeekInClip, 3, At(111) + 209.5 * kSecond), Way(Kind::kSeekInClip, 2, kLatest),
-      Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(3, At(111) + 209.5 * kSecond), MoveWay::SeekInClip(2, kLatest),
+      MoveWay::OpenAgain()}},
     {"PastTheLastClip",
      {At(10), At(10.2), false},
      At(1e6),
      {},
-     {Way(Kind::kSeekInClip, 3, At(1e6) + 209.5 * kSecond), Way(Kind::kSeekInClip, 2, kLatest),
-      Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(3, At(1e6) + 209.5 * kSecond), MoveWay::SeekInClip(2, kLatest),
+      MoveWay::OpenAgain()}},
     // Back near the first frame: the file opened again shows it as opening did.
-    {"BackNearTheStart", {At(30), At(30.2), false}, At(1), {}, {Way(Kind::kOpenAgain), Way(Kind::kSeekInClip, 0, At(1))}},
+    {"BackNearTheStart", {At(30), At(30.2), false}, At(1), {}, {MoveWay::OpenAgain(), MoveWay::SeekInClip(0, At(1))}},
     {"BackNearAKeyframeMetBefore",
      {At(100), At(100.2), false},
      At(66),
      {kMetAt65},
-     {Way(Kind::kLandOn, 0, 0, kMetAt65), Way(Kind::kSeekInClip, 1, At(66) - 60 * kSecond),
-      Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::LandOn(kMetAt65), MoveWay::SeekInClip(1, At(66) - 60 * kSecond),
+      MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
     {"BackFarFromAnyKeyframeMetBefore",
      {At(100), At(100.2), false},
      At(68),
      {kMetAt65},
-     {Way(Kind::kSeekInClip, 1, At(68) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(1, At(68) - 60 * kSecond), MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
     {"AheadNearAKeyframeMetBeforeNotYetRead",
      {At(30), At(30.2), false},
      At(66),
      {kMetAt65},
-     {Way(Kind::kLandOn, 0, 0, kMetAt65), Way(Kind::kSeekInClip, 1, At(66) - 60 * kSecond),
-      Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::LandOn(kMetAt65), MoveWay::SeekInClip(1, At(66) - 60 * kSecond),
+      MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
     // A keyframe that reading has passed is no better than decoding on.
     {"AheadOfAKeyframeReadAlready",
      {At(64.9), At(65.1), false},
      At(67.2),
      {kMetAt65},
-     {Way(Kind::kSeekInClip, 1, At(67.2) - 60 * kSecond), Way(Kind::kSeekInClip, 0, kLatest), Way(Kind::kOpenAgain)}},
+     {MoveWay::SeekInClip(1, At(67.2) - 60 * kSecond), MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, Plans, ::testing::ValuesIn(kPlans),

@@ -3,6 +3,7 @@
 #include "MovieClock.h"
 #include "StreamFields.h"
 #include "VideoDecoder.h"
+#include "WindowedFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,8 +18,10 @@ constexpr std::int64_t kWholeScanBytes = std::int64_t{8} << 20;
 // A larger one is sampled at this many evenly spread places.
 constexpr int kSamples = 64;
 // Reading from a place stops once the demuxer is this far past it without a video packet (a file
-// whose video stops while its sound goes on).
-constexpr std::int64_t kProbeBytes = std::int64_t{1} << 20;
+// whose video stops while its sound goes on); a frame of the largest pictures fits.
+constexpr std::int64_t kProbeBytes = std::int64_t{512} << 10;
+// The end of the video is looked for in the file's last stretch, doubled up to this length.
+constexpr std::int64_t kTailBytes = std::int64_t{8} << 20;
 // Halving stops at stretches this short, which are read whole.
 constexpr std::int64_t kStretchBytes = std::int64_t{256} << 10;
 // At most this many places are read while halving, for the whole file.
@@ -43,7 +46,9 @@ std::unique_ptr<PacketScanner> PacketScanner::Open(const std::string& path, cons
     // Most containers name their streams in their header, which is all that reading packets
     // needs; the others (MPEG-PS) only once packets have been read.
     for (const bool readStreams : {false, true}) {
-        FormatContextPtr format = OpenContainer(path, ignored, readStreams);
+        std::unique_ptr<WindowedFile> file = WindowedFile::Open(path);
+        if (!file) return nullptr;
+        FormatContextPtr format = OpenContainer(path, ignored, readStreams, file->Context());
         if (!format) return nullptr;
         for (unsigned i = 0; i < format->nb_streams; ++i) {
             if (!sameStream(*format->streams[i])) continue;
@@ -55,19 +60,21 @@ std::unique_ptr<PacketScanner> PacketScanner::Open(const std::string& path, cons
                 }
             }
             return std::unique_ptr<PacketScanner>(
-                new PacketScanner(std::move(format), static_cast<int>(i), rule, nominalLength));
+                new PacketScanner(std::move(file), std::move(format), static_cast<int>(i), rule, nominalLength));
         }
     }
     return nullptr;
 }
 
-PacketScanner::PacketScanner(FormatContextPtr format, int streamIndex, RestartRule rule, StreamTicks nominalLength)
-    : mFormat(std::move(format)),
+PacketScanner::PacketScanner(std::unique_ptr<WindowedFile> file, FormatContextPtr format, int streamIndex,
+                             RestartRule rule, StreamTicks nominalLength)
+    : mFile(std::move(file)),
+      mFormat(std::move(format)),
       mStreamIndex(streamIndex),
       mRule(rule),
       mNominalLength(std::max<StreamTicks>(nominalLength, 1)),
       mPacket(NewPacket()),
-      mSize(avio_size(mFormat->pb)) {
+      mSize(mFile->Size()) {
     // The first packet fixes how the demuxer unwraps timestamps near their limit (MPEG-TS counts
     // 33 bits), as it does for the movie's own demuxer, which reads from the start too.
     if (av_read_frame(mFormat.get(), mPacket.get()) >= 0) av_packet_unref(mPacket.get());
@@ -75,8 +82,9 @@ PacketScanner::PacketScanner(FormatContextPtr format, int streamIndex, RestartRu
 
 PacketScanner::~PacketScanner() = default;
 
-bool PacketScanner::SeekTo(std::int64_t place) {
+bool PacketScanner::SeekTo(std::int64_t place, std::int64_t end) {
     mLastKeyframe.reset();
+    mFile->SetEnd(end);
     return av_seek_frame(mFormat.get(), -1, std::max<std::int64_t>(place, 0), AVSEEK_FLAG_BYTE) >= 0;
 }
 
@@ -99,7 +107,7 @@ std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
 }
 
 std::optional<PacketScanner::Packet> PacketScanner::FirstFrom(std::int64_t place) {
-    if (!SeekTo(place)) return std::nullopt;
+    if (!SeekTo(place, place + kProbeBytes)) return std::nullopt;
     for (;;) {
         const std::optional<Packet> packet = Next(place + kProbeBytes);
         if (!packet || packet->position >= 0) return packet;
@@ -115,7 +123,7 @@ void PacketScanner::NoteKeyframe(const Packet& packet) {
 }
 
 void PacketScanner::ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to) {
-    if (!SeekTo(from)) return;
+    if (!SeekTo(from, mSize)) return;
     RestartDetector detector(mRule);
     while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
         const bool restarted = detector.Restarts(packet->dts);
@@ -187,24 +195,49 @@ void PacketScanner::MapClips(ClipMap& map) {
 
 std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {
     if (mSize <= 0) return std::nullopt;
-    // The last video packet lies in the file's last stretch, or where the samples last found one.
-    std::int64_t from = std::max<std::int64_t>(mSize - kProbeBytes, 0);
-    std::optional<StreamTicks> end;
-    for (int attempt = 0; attempt < 2 && !end; ++attempt) {
-        if (!SeekTo(from)) return std::nullopt;
-        RestartDetector detector(mRule);
-        std::size_t clip = map.IndexAtByte(from);
-        while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
-            if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
-                map.Add(found->begin, found->first, found->step);
-            }
-            if (packet->position >= 0) clip = map.IndexAtByte(packet->position);
-            const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
-            const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
-            end = end ? std::max(*end, packetEnd) : packetEnd;
+    // The last video packet lies in the file's last stretch, which grows while it holds none
+    // (a muxer may write the last pictures after much of the sound). Where the video stops long
+    // before the other streams do, it lies between the last place found with video and that
+    // stretch, and halving narrows it down.
+    std::int64_t tail = mSize;
+    for (std::int64_t window = kProbeBytes; tail > 0 && window <= kTailBytes; window *= 2) {
+        tail = std::max<std::int64_t>(mSize - window, 0);
+        if (const std::optional<StreamTicks> end = EndOfPacketsIn(map, tail, mSize)) return end;
+    }
+    std::int64_t low = std::min(mLastVideoPlace.value_or(0), tail);
+    std::int64_t high = tail;
+    while (high - low > kProbeBytes) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (FirstFrom(middle)) {
+            low = middle;
+        } else {
+            high = middle;
         }
-        if (!mLastVideoPlace || *mLastVideoPlace >= from) break;
-        from = *mLastVideoPlace;
+    }
+    return EndOfPacketsIn(map, low, high + kProbeBytes);
+}
+
+std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit) {
+    if (!SeekTo(from, limit)) return std::nullopt;
+    RestartDetector detector(mRule);
+    std::size_t clip = map.IndexAtByte(from);
+    std::optional<StreamTicks> previous;
+    std::optional<StreamTicks> end;
+    while (const std::optional<Packet> packet = Next(limit)) {
+        if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
+            map.Add(found->begin, found->first, found->step);
+        }
+        if (packet->position >= 0) {
+            clip = map.IndexAtByte(packet->position);
+            mLastVideo = *packet;
+        }
+        // A packet lasts as long as the one before it took to come, where that is known.
+        const StreamTicks pace = previous ? SubtractTicks(packet->dts, *previous) : 0;
+        const StreamTicks length = pace > 0 && pace <= mRule.jump ? pace : packet->length;
+        previous = packet->dts;
+        const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
+        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), length);
+        end = end ? std::max(*end, packetEnd) : packetEnd;
     }
     return end;
 }
@@ -227,8 +260,13 @@ std::int64_t PacketScanner::PlaceBefore(std::int64_t low, std::int64_t high, Str
 std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::size_t clip, StreamTicks time) {
     if (clip >= map.Count()) return std::nullopt;
     const std::int64_t low = map[clip].begin;
-    const std::int64_t high = std::min(map.EndOf(clip), mSize > 0 ? mSize : std::numeric_limits<std::int64_t>::max());
+    std::int64_t high = std::min(map.EndOf(clip), mSize > 0 ? mSize : std::numeric_limits<std::int64_t>::max());
     const std::size_t clips = map.Count();
+    // Where the file's last video packet lies, nothing comes after it but other streams.
+    if (mLastVideo && mLastVideo->position >= low && mLastVideo->position < high) {
+        high = mLastVideo->position + 1;
+        time = std::min(time, mLastVideo->dts);
+    }
     // Read from a keyframe interval before the time (and a few frames for reordering), further
     // back where none lies there.
     StreamTicks back = AddTicks(std::max(mLargestGap, 16 * mNominalLength), 4 * mNominalLength);
@@ -238,7 +276,8 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
     for (;;) {
         const StreamTicks aim = SubtractTicks(anchor, back);
         const std::int64_t place = aim <= map[clip].first ? low : PlaceBefore(low, high, aim);
-        if (!SeekTo(place)) return std::nullopt;
+        // Read on a little past the clip's end, so that the demuxer hands out its last packets.
+        if (!SeekTo(place, high + kProbeBytes)) return std::nullopt;
         RestartDetector detector(mRule);
         std::optional<Keyframe> best;
         // Some packets carry no byte position (MPEG-PS): there the demuxer guesses their times
@@ -249,7 +288,7 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
         std::fill(std::begin(recent), std::end(recent), place);
         bool guessed = false;
         std::optional<StreamTicks> firstRead;
-        while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
+        while (const std::optional<Packet> packet = Next(high)) {
             if (packet->position >= high) break;
             if (!firstRead) firstRead = packet->dts;
             if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
@@ -283,6 +322,7 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
 
 std::optional<StreamTicks> PacketScanner::EndOfHeldPackets(StreamTicks keyframe) {
     if (mSize <= 0) return std::nullopt;
+    mFile->SetEnd(mSize);
     if (av_seek_frame(mFormat.get(), mStreamIndex, keyframe, AVSEEK_FLAG_BACKWARD) < 0) return std::nullopt;
     std::optional<StreamTicks> end;
     while (av_read_frame(mFormat.get(), mPacket.get()) >= 0) {

@@ -10,6 +10,8 @@
 
 namespace fw::media {
 
+class WindowedFile;
+
 // A demuxer of its own on a movie file that reads the video stream's packets without decoding
 // them: it finds where a file's clips begin, where its frames end and where its keyframes lie,
 // while the movie's own demuxer stays where its decoder reads. Every read is bounded in bytes.
@@ -48,14 +50,19 @@ private:
         bool key;
     };
 
-    PacketScanner(FormatContextPtr format, int streamIndex, RestartRule rule, StreamTicks nominalLength);
+    PacketScanner(std::unique_ptr<WindowedFile> file, FormatContextPtr format, int streamIndex, RestartRule rule,
+                  StreamTicks nominalLength);
 
-    bool SeekTo(std::int64_t place);
+    // Moves the demuxer to byte `place`; it finds the file ending at byte `end`.
+    bool SeekTo(std::int64_t place, std::int64_t end);
     // The next packet of the video stream with a time and a byte position, unless the demuxer
     // passes byte `limit` first.
     std::optional<Packet> Next(std::int64_t limit);
     // The first video packet at or after byte `place`, within a stretch of bytes from it.
     std::optional<Packet> FirstFrom(std::int64_t place);
+    // The latest end on the timeline of the video packets from byte `from` until the demuxer
+    // passes byte `limit`.
+    std::optional<StreamTicks> EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit);
     // Reads every packet from `from` to the first at or after `to`, adding the clips found.
     void ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to);
     // Halves the stretch between two samples that do not follow one another.
@@ -65,6 +72,8 @@ private:
     // The last byte in [low, high) found to start with a packet of decoding time at or before t.
     std::int64_t PlaceBefore(std::int64_t low, std::int64_t high, StreamTicks t);
 
+    // Before the demuxer, which reads through it until it goes.
+    std::unique_ptr<WindowedFile> mFile;
     FormatContextPtr mFormat;
     int mStreamIndex;
     RestartRule mRule;
@@ -75,6 +84,8 @@ private:
     // bytes explain may hide a clip.
     double mTicksPerByte = 0;
     std::optional<std::int64_t> mLastVideoPlace;
+    // The last video packet of the file, once FramesEnd has found it.
+    std::optional<Packet> mLastVideo;
     std::optional<StreamTicks> mLastKeyframe;
     StreamTicks mLargestGap = 0;
 };

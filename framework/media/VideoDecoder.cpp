@@ -159,9 +159,10 @@ bool FlaggedKey(const AVFrame& frame) noexcept {
 
 }  // namespace
 
-FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams) {
+FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams, AVIOContext* io) {
     FormatContextPtr format(avformat_alloc_context());
     if (!format) throw std::bad_alloc();
+    format->pb = io;
     AvDictionary options;
     options.Set("protocol_whitelist", "file");
     options.Set("format_whitelist", VideoDecoder::kContainers);

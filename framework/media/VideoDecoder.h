@@ -13,8 +13,10 @@
 namespace fw::media {
 
 // A demuxer of a local movie file in one of the accepted containers, with its streams read
-// (readStreams) or only named by its header; nullptr with the reason in `error`.
-FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams);
+// (readStreams) or only named by its header; nullptr with the reason in `error`. It reads the
+// file through `io` where one is given (which must outlive it), else by itself.
+FormatContextPtr OpenContainer(const std::string& path, std::string& error, bool readStreams,
+                               AVIOContext* io = nullptr);
 
 // The demuxer and decoder of the main video stream of one local movie file. Only the file
 // protocol and real movie containers are accepted: playlists and concat lists, which would make

@@ -24,6 +24,8 @@ constexpr std::int64_t kProbeBytes = std::int64_t{512} << 10;
 constexpr std::int64_t kTailBytes = std::int64_t{8} << 20;
 // Halving stops at stretches this short, which are read whole.
 constexpr std::int64_t kStretchBytes = std::int64_t{256} << 10;
+// How far from a clip's start the first place read after it lies.
+constexpr std::int64_t kFirstFollowBytes = std::int64_t{64} << 10;
 // At most this many places are read while halving, for the whole file.
 constexpr int kMostProbes = 512;
 // Where a keyframe is looked for, places are found to this many bytes.
@@ -98,8 +100,9 @@ std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
         const StreamTicks dts = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
         const StreamTicks pts = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
         const bool usable = p.stream_index == mStreamIndex && dts != AV_NOPTS_VALUE;
-        const Packet packet{p.pos, dts, pts, p.duration > 0 ? p.duration : mNominalLength,
-                            (p.flags & AV_PKT_FLAG_KEY) != 0};
+        // The length this demuxer guesses for a packet may differ from the movie's own demuxer's,
+        // which has read the streams: the frame rate that one found serves instead.
+        const Packet packet{p.pos, dts, pts, mNominalLength, (p.flags & AV_PKT_FLAG_KEY) != 0};
         av_packet_unref(mPacket.get());
         if (usable) return packet;
     }
@@ -191,6 +194,36 @@ void PacketScanner::MapClips(ClipMap& map) {
     for (std::size_t i = 1; i < samples.size(); ++i) {
         if (DoNotFollow(samples[i - 1], samples[i])) Bisect(map, samples[i - 1], samples[i], probes);
     }
+    // A clip shorter than the stretch between two samples hides where it follows the file's start
+    // or another clip that starts at the same time: the sample after it, early in the next clip,
+    // seems to follow. Places ever further from each clip's start, twice as far each time, catch
+    // the step back, since the next clip has been read less far there than this one was.
+    for (std::size_t k = 0; k < map.Count(); ++k) {
+        const Clip clip = map[k];
+        const Packet start =
+            k == 0 && !samples.empty() ? samples.front() : Packet{clip.begin, clip.first, clip.first, 0, true};
+        const auto next = std::upper_bound(samples.begin(), samples.end(), start.position,
+                                           [](std::int64_t p, const Packet& sample) { return p < sample.position; });
+        FollowClipStart(map, start, next != samples.end() ? std::optional<Packet>(*next) : std::nullopt, probes);
+    }
+}
+
+void PacketScanner::FollowClipStart(ClipMap& map, const Packet& start, const std::optional<Packet>& next,
+                                    int& probes) {
+    const std::int64_t limit = next ? next->position : mSize;
+    Packet previous = start;
+    for (std::int64_t distance = kFirstFollowBytes; start.position + distance < limit; distance *= 2) {
+        if (++probes > kMostProbes) return;
+        const std::optional<Packet> found = FirstFrom(start.position + distance);
+        if (!found || found->position >= limit) break;
+        if (found->position <= previous.position) continue;
+        if (DoNotFollow(previous, *found)) {
+            Bisect(map, previous, *found, probes);
+            return;
+        }
+        previous = *found;
+    }
+    if (next && previous.position != start.position && DoNotFollow(previous, *next)) Bisect(map, previous, *next, probes);
 }
 
 std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {

@@ -37,6 +37,8 @@ struct TimelineMovie {
     int rate;
     int gop;  // frames from one keyframe to the next
     std::vector<ClipSpec> clips;
+    // Written through a pipe, where a muxer cannot go back to write its index.
+    bool piped = false;
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
@@ -57,6 +59,8 @@ const TimelineMovie kMovies[] = {
     {"JoinedToOneNearTheWrap", "ts", kH264, 10, 20, {{40, 0}, {60, 95432}}},
     {"Mp4", "mp4", kH264, 10, 20, {{80}}},
     {"Matroska", "mkv", kH264, 10, 20, {{80}}},
+    // Without cues, the demuxer's index holds only the keyframes that reading and seeks met.
+    {"MatroskaWithoutIndex", "mkv", kH264, 10, 20, {{600}}, true},
     {"Avi", "avi", "-c:v mpeg4 -g 20 -bf 2 -q:v 3", 10, 20, {{80}}},
 };
 
@@ -126,7 +130,11 @@ protected:
             for (int k = 0; k < clip.frames; ++k) mIndexes.push_back(k);
         }
         mPath = stem + "." + spec.extension;
-        fixtures::Run("cat" + parts + " > \"" + mPath + "\"");
+        if (spec.piped) {
+            fixtures::Run("ffmpeg -nostdin -v error -i" + parts + " -c copy -f matroska - > \"" + mPath + "\"");
+        } else {
+            fixtures::Run("cat" + parts + " > \"" + mPath + "\"");
+        }
         mMovie = Kind(spec, static_cast<int>(mIndexes.size()));
         const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
         ASSERT_FALSE(movie.IsNil());
@@ -148,7 +156,10 @@ TEST_P(Timeline, readingInOrderGivesFfmpegsFramesAtFfmpegsTimes) {
     ASSERT_EQ(mFrames.size(), times.size());
     for (std::size_t k = 0; k < mFrames.size(); ++k) {
         EXPECT_NEAR(mFrames[k].position, times[k], 0.002) << "frame " << k;
-        EXPECT_EQ(fixtures::FrameIndexOf(*mFrames[k].picture, mMovie), mIndexes[k]) << "frame " << k;
+        // The grey levels tell indexes up to 155 apart.
+        if (mIndexes[k] < 156) {
+            EXPECT_EQ(fixtures::FrameIndexOf(*mFrames[k].picture, mMovie), mIndexes[k]) << "frame " << k;
+        }
     }
     // The duration reaches the end of the last frame, and no further.
     EXPECT_NEAR(mDuration, mFrames.back().position + mMovie.FrameLength(), 0.002);

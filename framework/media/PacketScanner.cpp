@@ -143,7 +143,10 @@ void PacketScanner::ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to
 }
 
 bool PacketScanner::DoNotFollow(const Packet& a, const Packet& b) const {
-    if (AddTicks(b.dts, mRule.stepBack) < a.dts) return true;
+    // Within a clip decoding times grow from packet to packet: any step back between two places
+    // is a restart between them, or more than one, whether or not the step between the two
+    // packets where it happens is large enough to count.
+    if (b.dts <= a.dts) return true;
     const double expected = static_cast<double>(b.position - a.position) * mTicksPerByte;
     return static_cast<double>(SubtractTicks(b.dts, a.dts)) > static_cast<double>(mRule.jump) + kRateSlack * expected;
 }
@@ -202,8 +205,10 @@ void PacketScanner::MapClips(ClipMap& map) {
         const Clip clip = map[k];
         const Packet start =
             k == 0 && !samples.empty() ? samples.front() : Packet{clip.begin, clip.first, clip.first, 0, true};
-        const auto next = std::upper_bound(samples.begin(), samples.end(), start.position,
-                                           [](std::int64_t p, const Packet& sample) { return p < sample.position; });
+        // Up to the second sample after it: the first may lie in the clip itself.
+        auto next = std::upper_bound(samples.begin(), samples.end(), start.position,
+                                     [](std::int64_t p, const Packet& sample) { return p < sample.position; });
+        if (next != samples.end()) ++next;
         FollowClipStart(map, start, next != samples.end() ? std::optional<Packet>(*next) : std::nullopt, probes);
     }
 }

@@ -67,7 +67,7 @@ private:
     void ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to);
     // Halves the stretch between two samples that do not follow one another.
     void Bisect(ClipMap& map, const Packet& a, const Packet& b, int& probes);
-    // Reads places ever further after the start of a clip, up to the next sample, for one that
+    // Reads places ever further after the start of a clip, up to the sample `next`, for one that
     // does not follow it.
     void FollowClipStart(ClipMap& map, const Packet& start, const std::optional<Packet>& next, int& probes);
     bool DoNotFollow(const Packet& a, const Packet& b) const;

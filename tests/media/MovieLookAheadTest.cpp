@@ -51,6 +51,7 @@ TEST_F(LookAheadOnMovie, servesInOrderWhileTheMovieRefusesItsDecoderAndGoesOnFro
         EXPECT_THROW(movie->SetPosition(0), std::logic_error);
         EXPECT_THROW(movie->Picture(), std::logic_error);
         EXPECT_THROW(movie->NextFrameStart(), std::logic_error);
+        EXPECT_THROW(movie->FramesDecoded(), std::logic_error);
         for (int n = 0; n < 3; ++n) {
             ExpectFrame(frames.Frame(static_cast<std::size_t>(n)), n * 5);
             EXPECT_GT(movie->Duration(), m.FrameStart(m.frames - 1)) << "answered while the workers run";

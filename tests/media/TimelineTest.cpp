@@ -39,6 +39,8 @@ struct TimelineMovie {
     std::vector<ClipSpec> clips;
     // Written through a pipe, where a muxer cannot go back to write its index.
     bool piped = false;
+    // Further ffmpeg arguments for every clip.
+    const char* extra = "";
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
@@ -53,6 +55,10 @@ const TimelineMovie kMovies[] = {
     {"JumpOf270Seconds", "ts", kH264, 10, 20, {{60, 0}, {60, 276}}},
     // The second clip starts half a second before the first one ends.
     {"HalfASecondOverlap", "ts", kH264, 10, 20, {{50, 0}, {50, 4.5}}},
+    // Files too large to be read whole at open (padded to 40 Mbit/s, 0.5 MB a frame): their clips
+    // are found from samples over 1.1 MB apart, a clip shorter than that among them too.
+    {"ShortClipFirstInALargeFile", "ts", kH264, 10, 20, {{2}, {150}}, false, "-muxrate 40000000"},
+    {"ShortClipBetweenLongOnesInALargeFile", "ts", kH264, 10, 20, {{100}, {3}, {100}}, false, "-muxrate 40000000"},
     {"ThreeVobClips", "vob", kMpeg2, 25, 12, {{50}, {60}, {40}}},
     // The second clip ends a few seconds before its timestamps reach 2^33 ticks of 1/90000 s
     // (95443.7 s), where MPEG-TS timestamps wrap.
@@ -123,7 +129,8 @@ protected:
         std::string parts;
         for (std::size_t i = 0; i < spec.clips.size(); ++i) {
             const ClipSpec& clip = spec.clips[i];
-            std::string extra = std::string(spec.extension) == "vob" ? "-f vob" : "";
+            std::string extra = std::string(spec.extension) == "vob" ? "-f vob " : "";
+            extra += spec.extra;
             if (clip.offset >= 0) extra += " -output_ts_offset " + std::to_string(clip.offset);
             const std::string file = "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
             parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames), file, extra) + "\"";

@@ -10,26 +10,14 @@ namespace {
 
 constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
 
-// Sums and differences that stop at the int64 bounds: a hostile file's stamps may lie anywhere.
-StreamTicks Plus(StreamTicks a, StreamTicks b) noexcept {
-    StreamTicks sum;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? kLatest : std::numeric_limits<StreamTicks>::min();
-}
-
-StreamTicks Minus(StreamTicks a, StreamTicks b) noexcept {
-    StreamTicks difference;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-    return b < 0 ? kLatest : std::numeric_limits<StreamTicks>::min();
-}
-
 }  // namespace
 
 bool RestartRule::IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept {
-    return Plus(dts, stepBack) < previous || Minus(dts, previousEnd) > jump || Minus(previousEnd, dts) > jump;
+    return AddTicks(dts, stepBack) < previous || SubtractTicks(dts, previousEnd) > jump ||
+           SubtractTicks(previousEnd, dts) > jump;
 }
 
-StreamTicks Clip::Start() const noexcept { return Plus(first, offset); }
+StreamTicks Clip::Start() const noexcept { return AddTicks(first, offset); }
 
 ClipMap::ClipMap() : mClips{Clip{}} {}
 
@@ -53,7 +41,7 @@ std::int64_t ClipMap::EndOf(std::size_t index) const noexcept {
 }
 
 StreamTicks ClipMap::ToTimeline(std::int64_t position, StreamTicks stamp) const noexcept {
-    return Plus(stamp, mClips[IndexAtByte(position)].offset);
+    return AddTicks(stamp, mClips[IndexAtByte(position)].offset);
 }
 
 bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step) {
@@ -64,7 +52,7 @@ bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step) {
     mClips.insert(at, Clip{begin, first, step, 0});
     StreamTicks offset = 0;
     for (Clip& clip : mClips) {
-        offset = Plus(offset, clip.step);
+        offset = AddTicks(offset, clip.step);
         clip.offset = offset;
     }
     return true;
@@ -74,15 +62,15 @@ std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts
     if (mHasPrevious && mRule.IsRestart(mPrevious, mPreviousEnd, dts)) {
         // A second restart before the first has a byte: both move the packets from here on.
         const StreamTicks before = PendingStep();
-        mPending = Clip{-1, dts, Plus(before, Minus(mPreviousEnd, dts)), 0};
+        mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0};
     }
     // A packet lasts as long as the one before it took to come, where that is known: the
     // lengths that demuxers guess differ with what they know of the stream, its pace does not.
-    const StreamTicks pace = mHasPrevious && !mPending ? Minus(dts, mPrevious) : 0;
+    const StreamTicks pace = mHasPrevious && !mPending ? SubtractTicks(dts, mPrevious) : 0;
     mPace = pace > 0 && pace <= mRule.jump ? pace : (mPending ? 0 : mPace);
     mHasPrevious = true;
     mPrevious = dts;
-    mPreviousEnd = Plus(dts, mPace > 0 ? mPace : length);
+    mPreviousEnd = AddTicks(dts, mPace > 0 ? mPace : length);
     if (!mPending || position < 0) return std::nullopt;
     Clip found = *mPending;
     found.begin = position;
@@ -94,7 +82,7 @@ std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& k
                               StreamTicks target, const MoveLimits& limits) {
     const bool forward = target >= reading.shown;
     // Ahead, and no further than decoding on is worth: nothing to look up.
-    if (forward && (reading.ended || target <= Plus(reading.read, limits.stepOn))) return {MoveWay::StepOn()};
+    if (forward && (reading.ended || target <= AddTicks(reading.read, limits.stepOn))) return {MoveWay::StepOn()};
 
     std::vector<MoveWay> ways;
     // A keyframe met before, at or before the target and near it: the cheapest landing.
@@ -104,16 +92,16 @@ std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& k
         const Keyframe& keyframe = *std::prev(after);
         // Ahead, one that reading has passed is no better than decoding on.
         const bool unread = !forward || keyframe.stamp > reading.read;
-        if (unread && Minus(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
+        if (unread && SubtractTicks(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
     }
     // Back to near the start: the file's first frame, as opening it shows it.
-    if (!forward && Minus(target, limits.origin) <= limits.stepOn) ways.push_back(MoveWay::OpenAgain());
+    if (!forward && SubtractTicks(target, limits.origin) <= limits.stepOn) ways.push_back(MoveWay::OpenAgain());
     const std::size_t clip = map.IndexAtTime(target);
-    ways.push_back(MoveWay::SeekInClip(clip, Minus(target, map[clip].offset)));
+    ways.push_back(MoveWay::SeekInClip(clip, SubtractTicks(target, map[clip].offset)));
     // A target among a clip's first frames, before its first keyframe, shows what reading on from
     // the clip before shows there.
     if (clip > 0) ways.push_back(MoveWay::SeekInClip(clip - 1, kLatest));
-    if (forward || Minus(target, limits.origin) > limits.stepOn) ways.push_back(MoveWay::OpenAgain());
+    if (forward || SubtractTicks(target, limits.origin) > limits.stepOn) ways.push_back(MoveWay::OpenAgain());
     return ways;
 }
 

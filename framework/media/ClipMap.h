@@ -9,15 +9,14 @@
 // where that packet ends, a new clip begins, and it is moved so that its first packet follows the
 // packet before it by that packet's length. A file without such a step keeps its times exactly.
 
+#include "Ticks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace fw::media {
-
-// A moment in the stream's own time base ("ticks"); on the timeline, or as the file stamps it.
-using StreamTicks = std::int64_t;
 
 // When one packet does not follow the one before it.
 struct RestartRule {

@@ -145,7 +145,8 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
     if (decoder->TimestampsMayRestart()) {
         // The clips of a file joined end to end run on one after another; the map of them, and
         // where the last one ends, come from reading packets without decoding them.
-        scanner = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(), decoder->NominalFrameTicks());
+        scanner = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(),
+                                             decoder->NominalFrameTicks());
         if (scanner) {
             clips = std::make_shared<media::ClipMap>();
             scanner->MapClips(*clips);

@@ -19,18 +19,6 @@ StreamTicks Saturate(long double ticks) noexcept {
 
 }  // namespace
 
-StreamTicks AddTicks(StreamTicks a, StreamTicks b) noexcept {
-    StreamTicks sum;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<StreamTicks>::max() : std::numeric_limits<StreamTicks>::min();
-}
-
-StreamTicks SubtractTicks(StreamTicks a, StreamTicks b) noexcept {
-    StreamTicks difference;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-    return b < 0 ? std::numeric_limits<StreamTicks>::max() : std::numeric_limits<StreamTicks>::min();
-}
-
 double MovieClock::SecondsAt(StreamTicks t) const noexcept {
     if (t <= mOrigin) return 0.0;
     return SecondsIn(SubtractTicks(t, mOrigin));

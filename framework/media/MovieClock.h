@@ -4,17 +4,11 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
+#include "Ticks.h"
+
 #include <cstdint>
 
 namespace fw::media {
-
-// A moment of a stream in its own time base ("ticks"), as FFmpeg stamps packets and frames.
-using StreamTicks = std::int64_t;
-
-// Sums and differences of ticks that stop at the int64 bounds: a hostile file's timestamps may
-// lie anywhere in the range.
-StreamTicks AddTicks(StreamTicks a, StreamTicks b) noexcept;
-StreamTicks SubtractTicks(StreamTicks a, StreamTicks b) noexcept;
 
 // The one place where stream ticks and seconds meet. Seconds count from the stream's first frame
 // (its origin), whatever the stream's first timestamp.

@@ -187,7 +187,8 @@ void PacketScanner::MapClips(ClipMap& map) {
     std::vector<double> rates;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const StreamTicks elapsed = SubtractTicks(samples[i].dts, samples[i - 1].dts);
-        if (elapsed > 0) rates.push_back(static_cast<double>(elapsed) / (samples[i].position - samples[i - 1].position));
+        const std::int64_t bytes = samples[i].position - samples[i - 1].position;
+        if (elapsed > 0) rates.push_back(static_cast<double>(elapsed) / static_cast<double>(bytes));
     }
     if (!rates.empty()) {
         std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
@@ -228,7 +229,9 @@ void PacketScanner::FollowClipStart(ClipMap& map, const Packet& start, const std
         }
         previous = *found;
     }
-    if (next && previous.position != start.position && DoNotFollow(previous, *next)) Bisect(map, previous, *next, probes);
+    if (next && previous.position != start.position && DoNotFollow(previous, *next)) {
+        Bisect(map, previous, *next, probes);
+    }
 }
 
 std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {

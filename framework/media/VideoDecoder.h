@@ -41,8 +41,8 @@ public:
 
     // The next frame in display order, with frame.pts set to its display time (on the timeline of
     // the clips it follows, if any): FFmpeg's best estimate, made up from the previous frame for a
-    // frame without one, and kept growing from frame to frame. Frames that cannot be placed in time (no timestamp just after a seek) are
-    // skipped. false once the stream is drained.
+    // frame without one, and kept growing from frame to frame. Frames that cannot be placed in
+    // time (no timestamp just after a seek) are skipped. false once the stream is drained.
     bool DecodeNext(AVFrame& frame);
 
     // Moves to the keyframe at or before t and empties the decoder; false when the container

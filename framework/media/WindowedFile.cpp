@@ -17,7 +17,8 @@ constexpr int kBufferBytes = 64 << 10;
 }  // namespace
 
 std::unique_ptr<WindowedFile> WindowedFile::Open(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, should a pipe have taken the file's place since it was found regular.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return nullptr;
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {

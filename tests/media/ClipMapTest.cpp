@@ -82,7 +82,10 @@ const DetectionCase kDetections[] = {
     // Where the clip before ends follows from the pace of its packets, whatever length a demuxer
     // guesses for them (half a frame, without what it learns of the stream on opening).
     {"EndByThePaceOfThePackets",
-     {{0, 10 * kFrame, kFrame / 2}, {100, 11 * kFrame, kFrame / 2}, {200, 12 * kFrame, kFrame / 2}, {300, 0, kFrame / 2}},
+     {{0, 10 * kFrame, kFrame / 2},
+      {100, 11 * kFrame, kFrame / 2},
+      {200, 12 * kFrame, kFrame / 2},
+      {300, 0, kFrame / 2}},
      {{300, 0, 13 * kFrame}}},
     {"TwoRestartsInARow",
      {{0, 50 * kFrame}, {100, 3 * kFrame}, {200, 900 * kFrame}},
@@ -112,7 +115,8 @@ TEST(ClipMap, placesEachClipRightAfterTheOneBeforeOnTheTimeline) {
     const StreamTicks starts[] = {kStart, kStart + 60 * kSecond, kStart + 90 * kSecond, kStart + 110 * kSecond};
     for (std::size_t i = 1; i < map.Count(); ++i) EXPECT_EQ(map[i].Start(), starts[i]) << i;
     // Bytes and times inside, at and either side of each clip's beginning.
-    const std::int64_t bytes[] = {0, 2'999'999, 3'000'000, 4'500'000, 5'000'000, std::numeric_limits<std::int64_t>::max()};
+    const std::int64_t bytes[] = {0,         2'999'999, 3'000'000,
+                                  4'500'000, 5'000'000, std::numeric_limits<std::int64_t>::max()};
     const std::size_t byByte[] = {0, 0, 1, 2, 3, 3};
     for (std::size_t i = 0; i < std::size(bytes); ++i) EXPECT_EQ(map.IndexAtByte(bytes[i]), byByte[i]) << bytes[i];
     const StreamTicks times[] = {0, starts[1] - 1, starts[1], starts[2] + kSecond, starts[3], starts[3] * 100};

@@ -132,7 +132,8 @@ protected:
             std::string extra = std::string(spec.extension) == "vob" ? "-f vob " : "";
             extra += spec.extra;
             if (clip.offset >= 0) extra += " -output_ts_offset " + std::to_string(clip.offset);
-            const std::string file = "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
+            const std::string file =
+                "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
             parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames), file, extra) + "\"";
             for (int k = 0; k < clip.frames; ++k) mIndexes.push_back(k);
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The frame times ffmpeg's command line gives a movie, as an outside reference for the movie's
-// timeline: `ffmpeg -nostdin -v error -i PATH -an -enc_time_base -1 -f framemd5 -`, run without a
-// shell, and the presentation times of output stream 0 (the video) read from its lines.
+// timeline: `ffmpeg -nostdin -v error -i PATH -map 0:N -an -enc_time_base -1 -f framemd5 -`, run
+// without a shell, and the presentation times of output stream 0 (the video) read from its lines.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -87,9 +87,10 @@ inline void DrainPipes(int outFd, int errFd, std::string& out, std::string& err)
 
 }  // namespace detail
 
-// Runs ffmpeg's framemd5 of `path`. A file ffmpeg cannot be started for ends the run: the
-// comparison would otherwise pass for want of a reference.
-inline FfmpegRun RunFfmpegFramemd5(const char* path) {
+// Runs ffmpeg's framemd5 of `path`, of its stream `stream` (the one the movie shows: ffmpeg
+// would pick the largest picture among several). A file ffmpeg cannot be started for ends the
+// run: the comparison would otherwise pass for want of a reference.
+inline FfmpegRun RunFfmpegFramemd5(const char* path, int stream) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -101,8 +102,8 @@ inline FfmpegRun RunFfmpegFramemd5(const char* path) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-an",
-                                  "-enc_time_base", "-1", "-f", "framemd5", "-"};
+    std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:" + std::to_string(stream)};
+    for (const char* arg : {"-an", "-enc_time_base", "-1", "-f", "framemd5", "-"}) args.emplace_back(arg);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

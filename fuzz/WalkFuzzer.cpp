@@ -19,6 +19,7 @@
 
 #include "framework/media/EditableMovie.h"
 #include "framework/media/MovieLookAhead.h"
+#include "framework/media/VideoDecoder.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -30,6 +31,8 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -175,7 +178,10 @@ std::vector<double> CompareWithReadingInOrder(const char* path, const Walk& walk
 // first frame. Skipped for a file ffmpeg reports an error in.
 void CompareWithFfmpeg(const char* path, const std::vector<double>& frames) {
     constexpr double kTolerance = 0.002;
-    const fuzz::FfmpegRun run = fuzz::RunFfmpegFramemd5(path);
+    std::string error;
+    const std::unique_ptr<fw::media::VideoDecoder> decoder = fw::media::VideoDecoder::Open(path, error);
+    if (!decoder) return;
+    const fuzz::FfmpegRun run = fuzz::RunFfmpegFramemd5(path, decoder->Stream().index);
     if (!run.Clean()) return;
     const std::optional<std::vector<double>> reference = fuzz::Framemd5Times(run.out);
     if (!reference) {

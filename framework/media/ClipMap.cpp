@@ -64,13 +64,9 @@ std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts
         const StreamTicks before = PendingStep();
         mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0};
     }
-    // A packet lasts as long as the one before it took to come, where that is known: the
-    // lengths that demuxers guess differ with what they know of the stream, its pace does not.
-    const StreamTicks pace = mHasPrevious && !mPending ? SubtractTicks(dts, mPrevious) : 0;
-    mPace = pace > 0 && pace <= mRule.jump ? pace : (mPending ? 0 : mPace);
     mHasPrevious = true;
     mPrevious = dts;
-    mPreviousEnd = AddTicks(dts, mPace > 0 ? mPace : length);
+    mPreviousEnd = AddTicks(dts, length);
     if (!mPending || position < 0) return std::nullopt;
     Clip found = *mPending;
     found.begin = position;

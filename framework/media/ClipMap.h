@@ -71,9 +71,8 @@ class RestartDetector {
 public:
     explicit RestartDetector(RestartRule rule) noexcept : mRule(rule) {}
 
-    // The next packet read: its byte (negative where unknown), decoding time and length (used
-    // until the pace of the packets is known). The clip that begins at or before it, once a packet
-    // with a byte position says where.
+    // The next packet read: its byte (negative where unknown), decoding time and length. The clip
+    // that begins at or before it, once a packet with a byte position says where.
     std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept;
     // Whether a packet of that decoding time, fed next, would begin a clip.
     bool Restarts(StreamTicks dts) const noexcept {
@@ -85,7 +84,6 @@ public:
     // The next packet fed follows none (after a seek).
     void Reset() noexcept {
         mHasPrevious = false;
-        mPace = 0;
         mPending.reset();
     }
 
@@ -94,7 +92,6 @@ private:
     bool mHasPrevious = false;
     StreamTicks mPrevious = 0;
     StreamTicks mPreviousEnd = 0;
-    StreamTicks mPace = 0;
     std::optional<Clip> mPending;
 };
 

@@ -100,8 +100,9 @@ std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
         const StreamTicks dts = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
         const StreamTicks pts = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
         const bool usable = p.stream_index == mStreamIndex && dts != AV_NOPTS_VALUE;
-        // The length this demuxer guesses for a packet may differ from the movie's own demuxer's,
-        // which has read the streams: the frame rate that one found serves instead.
+        // A packet lasts a frame of the stream's frame rate, as the movie's own demuxer found it:
+        // the lengths this one guesses without having read the streams differ, and the movie
+        // must place clips as the scanner does.
         const Packet packet{p.pos, dts, pts, mNominalLength, (p.flags & AV_PKT_FLAG_KEY) != 0};
         av_packet_unref(mPacket.get());
         if (usable) return packet;
@@ -262,7 +263,6 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
     if (!SeekTo(from, limit)) return std::nullopt;
     RestartDetector detector(mRule);
     std::size_t clip = map.IndexAtByte(from);
-    std::optional<StreamTicks> previous;
     std::optional<StreamTicks> end;
     while (const std::optional<Packet> packet = Next(limit)) {
         if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
@@ -272,12 +272,8 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
             clip = map.IndexAtByte(packet->position);
             mLastVideo = *packet;
         }
-        // A packet lasts as long as the one before it took to come, where that is known.
-        const StreamTicks pace = previous ? SubtractTicks(packet->dts, *previous) : 0;
-        const StreamTicks length = pace > 0 && pace <= mRule.jump ? pace : packet->length;
-        previous = packet->dts;
         const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
-        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), length);
+        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
         end = end ? std::max(*end, packetEnd) : packetEnd;
     }
     return end;

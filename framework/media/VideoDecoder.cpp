@@ -321,6 +321,10 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
             return false;
         }
     } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
+        // A frame stamped a frame's length or more before the one handed out last cannot be shown
+        // in its place in time: it is passed over, as ffmpeg's command line passes it over.
+        const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
+        if (AddTicks(t, length) <= mLastStamp) return false;
         // Display times must grow for "the last frame at or before a time" to mean anything.
         t = AddTicks(mLastStamp, 1);
     }
@@ -377,8 +381,8 @@ void VideoDecoder::FollowClips(std::shared_ptr<ClipMap> clips) {
 void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
     const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
     if (t == AV_NOPTS_VALUE) return;
-    const StreamTicks length = packet.duration > 0 ? packet.duration : mFrameTicks;
-    if (const std::optional<Clip> clip = mDetector.Feed(packet.pos, t, length)) {
+    // A packet lasts a frame of the nominal rate, as the scanner that maps the clips counts it.
+    if (const std::optional<Clip> clip = mDetector.Feed(packet.pos, t, mFrameTicks)) {
         mClips->Add(clip->begin, clip->first, clip->step);
     }
     if (packet.pos >= 0) mClip = mClips->IndexAtByte(packet.pos);

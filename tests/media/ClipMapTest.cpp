@@ -32,7 +32,7 @@ const RestartRule kRule{kSecond / 10, 10 * kSecond};
 struct Packet {
     std::int64_t position;
     StreamTicks dts;
-    StreamTicks length = kFrame;  // as the demuxer guesses it
+    StreamTicks length = kFrame;
 };
 
 struct DetectionCase {
@@ -79,14 +79,6 @@ const DetectionCase kDetections[] = {
     {"BeginningWithoutAPosition",
      {{0, 50 * kFrame}, {-1, 51 * kFrame}, {-1, 3 * kFrame}, {-1, 4 * kFrame}, {700, 5 * kFrame}},
      {{700, 3 * kFrame, 49 * kFrame}}},
-    // Where the clip before ends follows from the pace of its packets, whatever length a demuxer
-    // guesses for them (half a frame, without what it learns of the stream on opening).
-    {"EndByThePaceOfThePackets",
-     {{0, 10 * kFrame, kFrame / 2},
-      {100, 11 * kFrame, kFrame / 2},
-      {200, 12 * kFrame, kFrame / 2},
-      {300, 0, kFrame / 2}},
-     {{300, 0, 13 * kFrame}}},
     {"TwoRestartsInARow",
      {{0, 50 * kFrame}, {100, 3 * kFrame}, {200, 900 * kFrame}},
      {{100, 3 * kFrame, 48 * kFrame}, {200, 900 * kFrame, -896 * kFrame}}},

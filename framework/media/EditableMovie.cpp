@@ -84,6 +84,7 @@ private:
 
     // Containers with an index: FFmpeg's seek by time.
     bool ShouldSeekForward(StreamTicks target) const;
+    StreamTicks StepOnLength() const;
     void SeekAndStepTo(StreamTicks target);
     bool SeekByTime(StreamTicks target);
     bool LandAtStart();
@@ -295,9 +296,14 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
         const std::optional<StreamTicks> next = mDecoder->KeyframeAfter(*sent);
         return next && *next <= media::SubtractTicks(target, mClock.LengthInTicks(kReorderMarginSeconds));
     }
-    const StreamTicks stepOn =
-        std::max(mDecoder->LargestKeyframeGap(), kFramesWorthStepping * mDecoder->NominalFrameTicks());
-    return media::SubtractTicks(target, *sent) > stepOn;
+    return media::SubtractTicks(target, *sent) > StepOnLength();
+}
+
+// How far ahead of what has been read decoding on costs no more than a seek: a keyframe interval,
+// the largest met, and at least a few frames.
+StreamTicks EditableMovie::Impl::StepOnLength() const {
+    const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mScanner ? mScanner->LargestKeyframeGap() : 0);
+    return std::max(gap, kFramesWorthStepping * mDecoder->NominalFrameTicks());
 }
 
 // Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
@@ -347,11 +353,9 @@ void EditableMovie::Impl::MoveOnTimeline(StreamTicks target) {
     for (int plan = 0; plan < kPlans; ++plan) {
         const std::optional<StreamTicks> sent = mDecoder->LastSent();
         const media::Reading reading{mCurrent->pts, sent ? std::max(*sent, mCurrent->pts) : mCurrent->pts, mEnded};
-        const StreamTicks stepOn = std::max({mDecoder->LargestKeyframeGap(), mScanner->LargestKeyframeGap(),
-                                             kFramesWorthStepping * mDecoder->NominalFrameTicks()});
         const std::size_t clips = mClips->Count();
         for (const media::MoveWay& way :
-             media::PlanMove(*mClips, mKeyframes, reading, target, media::MoveLimits{mClock.Origin(), stepOn})) {
+             media::PlanMove(*mClips, mKeyframes, reading, target, media::MoveLimits{mClock.Origin(), StepOnLength()})) {
             const bool landed = TryWay(way, target, reading);
             if (mClips->Count() != mClipsKnown) MapChanged();
             if (landed) {

@@ -126,16 +126,19 @@ void PacketScanner::NoteKeyframe(const Packet& packet) {
     mLastKeyframe = packet.dts;
 }
 
+void PacketScanner::TrackClips(ClipMap& map, RestartDetector& detector, const Packet& packet) {
+    // Keyframes of two clips lie no interval apart.
+    if (detector.Restarts(packet.dts)) mLastKeyframe.reset();
+    if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.length)) {
+        map.Add(clip->begin, clip->first, clip->step);
+    }
+}
+
 void PacketScanner::ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to) {
     if (!SeekTo(from, mSize)) return;
     RestartDetector detector(mRule);
     while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
-        const bool restarted = detector.Restarts(packet->dts);
-        if (const std::optional<Clip> clip = detector.Feed(packet->position, packet->dts, packet->length)) {
-            map.Add(clip->begin, clip->first, clip->step);
-        }
-        // Keyframes of two clips lie no interval apart.
-        if (restarted) mLastKeyframe.reset();
+        TrackClips(map, detector, *packet);
         NoteKeyframe(*packet);
         if (packet->position < 0) continue;
         mLastVideoPlace = packet->position;
@@ -265,9 +268,7 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
     std::size_t clip = map.IndexAtByte(from);
     std::optional<StreamTicks> end;
     while (const std::optional<Packet> packet = Next(limit)) {
-        if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
-            map.Add(found->begin, found->first, found->step);
-        }
+        TrackClips(map, detector, *packet);
         if (packet->position >= 0) {
             clip = map.IndexAtByte(packet->position);
             mLastVideo = *packet;
@@ -328,13 +329,10 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
         while (const std::optional<Packet> packet = Next(high)) {
             if (packet->position >= high) break;
             if (!firstRead) firstRead = packet->dts;
-            if (const std::optional<Clip> found = detector.Feed(packet->position, packet->dts, packet->length)) {
-                map.Add(found->begin, found->first, found->step);
-            }
+            TrackClips(map, detector, *packet);
             // A clip the map did not know: the caller plans again.
             if (map.Count() != clips) return std::nullopt;
             if (packet->dts > time) break;
-            if (detector.PendingStep() != 0) mLastKeyframe.reset();
             if (packet->position >= 0) {
                 std::copy(std::begin(recent) + 1, std::end(recent), std::begin(recent));
                 recent[kSettlingPackets - 1] = packet->position;

@@ -72,6 +72,8 @@ private:
     void FollowClipStart(ClipMap& map, const Packet& start, const std::optional<Packet>& next, int& probes);
     bool DoNotFollow(const Packet& a, const Packet& b) const;
     void NoteKeyframe(const Packet& packet);
+    // Feeds the next packet read to the detector, adding the clip it finds to the map.
+    void TrackClips(ClipMap& map, RestartDetector& detector, const Packet& packet);
     // The last byte in [low, high) found to start with a packet of decoding time at or before t.
     std::int64_t PlaceBefore(std::int64_t low, std::int64_t high, StreamTicks t);
 

@@ -28,6 +28,8 @@ using fixtures::Shown;
 struct ClipSpec {
     int frames;
     double offset = -1;
+    int rate = 0;            // frames a second; 0 for the movie's
+    const char* extra = "";  // further ffmpeg arguments for this clip alone
 };
 
 struct TimelineMovie {
@@ -41,6 +43,8 @@ struct TimelineMovie {
     bool piped = false;
     // Further ffmpeg arguments for every clip.
     const char* extra = "";
+    // ffmpeg output arguments of a copy pass over the joined file ("" for none).
+    const char* rewrite = "";
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
@@ -68,6 +72,28 @@ const TimelineMovie kMovies[] = {
     // Without cues, the demuxer's index holds only the keyframes that reading and seeks met.
     {"MatroskaWithoutIndex", "mkv", kH264, 10, 20, {{600}}, true},
     {"Avi", "avi", "-c:v mpeg4 -g 20 -bf 2 -q:v 3", 10, 20, {{80}}},
+    // A short clip whose stamps start again, then one that goes on from the first clip's stamps,
+    // in a file sampled at open (padded to 4 Mbit/s, 50 kB a frame): samples on both sides of the
+    // short clip seem to follow one another.
+    {"ShortClipMissedBySamples", "ts", kH264, 10, 20, {{100, 0}, {1, 3}, {100, 10}}, false, "-muxrate 4000000"},
+    // A first clip of one or three frames, then a jump.
+    {"OneFrameBeforeAJump", "ts", kH264, 10, 20, {{1, 100}, {100, 200}}},
+    {"ThreeFramesBeforeAJump", "ts", kH264, 10, 20, {{3, 100}, {100, 200}}},
+    // A jump of 12 s in a file padded to a constant rate: the samples see time grow more than its
+    // bytes explain by less than the jump.
+    {"JumpOf12SecondsInAPaddedFile", "ts", kH264, 10, 20, {{300, 0}, {300, 42}}, false, "-muxrate 3000000"},
+    // Joins that change the frame rate, the B-frame depth or both.
+    {"RateFrom25To30To25", "ts", kH264, 25, 20, {{50}, {60, -1, 30}, {50}}},
+    {"RateFrom50To25To50", "ts", kH264, 50, 20, {{100}, {50, -1, 25}, {100}}},
+    {"RateFrom10To25", "ts", kH264, 25, 20, {{20, -1, 10}, {50}}},
+    {"BFramesTwoThenNone", "ts", kH264, 10, 20, {{60}, {60, -1, 0, "-bf 0"}}},
+    {"BFramesNoneThenTwo", "ts", kH264, 10, 20, {{60, -1, 0, "-bf 0"}, {60}}},
+    {"VobRateFrom24To30", "vob", kMpeg2, 30, 12, {{48, -1, 24}, {60}}},
+    // Short clips among long ones whose stamps start where theirs do.
+    {"TwoFramesBetweenLongOnes", "ts", kH264, 25, 20, {{100}, {2}, {100}}},
+    {"ThreeFramesWithTheStampsOfTheClipBefore", "ts", kH264, 25, 20, {{200}, {3}, {200}}},
+    // A clip stamped less than a frame before the last frame of the clip before.
+    {"ClipStampedJustBeforeTheLastFrame", "ts", kH264, 25, 20, {{50, 0}, {50, 1.94}}},
 };
 
 fw::Ref<fw::EditableMovie> OpenMovie(const std::string& path) {
@@ -114,11 +140,11 @@ std::vector<double> FfmpegTimes(const std::string& path) {
 
 class Timeline : public ::testing::TestWithParam<TimelineMovie> {
 protected:
-    static Movie Kind(const TimelineMovie& spec, int frames) {
+    static Movie Kind(const TimelineMovie& spec, int frames, int rate = 0) {
         Movie m = fixtures::Movies().front();
         m.args = spec.args;
         m.frames = frames;
-        m.rateNum = spec.rate;
+        m.rateNum = rate > 0 ? rate : spec.rate;
         m.rateDen = 1;
         return m;
     }
@@ -132,18 +158,24 @@ protected:
             std::string extra = std::string(spec.extension) == "vob" ? "-f vob " : "";
             extra += spec.extra;
             if (clip.offset >= 0) extra += " -output_ts_offset " + std::to_string(clip.offset);
+            extra += std::string(" ") + clip.extra;
             const std::string file =
                 "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
-            parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames), file, extra) + "\"";
+            parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames, clip.rate), file, extra) + "\"";
+            if (i > 0) mJoins.push_back(mIndexes.size());
             for (int k = 0; k < clip.frames; ++k) mIndexes.push_back(k);
         }
         mPath = stem + "." + spec.extension;
+        const std::string joined = *spec.rewrite ? stem + ".joined." + spec.extension : mPath;
         if (spec.piped) {
-            fixtures::Run("ffmpeg -nostdin -v error -i" + parts + " -c copy -f matroska - > \"" + mPath + "\"");
+            fixtures::Run("ffmpeg -nostdin -v error -i" + parts + " -c copy -f matroska - > \"" + joined + "\"");
         } else {
-            fixtures::Run("cat" + parts + " > \"" + mPath + "\"");
+            fixtures::Run("cat" + parts + " > \"" + joined + "\"");
         }
-        mMovie = Kind(spec, static_cast<int>(mIndexes.size()));
+        if (*spec.rewrite) {
+            fixtures::Run("ffmpeg -nostdin -v error -y -i \"" + joined + "\" -c copy " + spec.rewrite + " \"" + mPath + "\"");
+        }
+        mMovie = Kind(spec, static_cast<int>(mIndexes.size()), spec.clips.back().rate);
         const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
         ASSERT_FALSE(movie.IsNil());
         mFrames = ReadInOrder(*movie);
@@ -154,6 +186,8 @@ protected:
     Movie mMovie;
     // The index each frame of the file shows, clip after clip.
     std::vector<int> mIndexes;
+    // The index in the file of each clip's first frame, from the second clip on.
+    std::vector<std::size_t> mJoins;
     std::vector<Shown> mFrames;
     double mDuration = 0;
 };
@@ -171,6 +205,10 @@ TEST_P(Timeline, readingInOrderGivesFfmpegsFramesAtFfmpegsTimes) {
     }
     // The duration reaches the end of the last frame, and no further.
     EXPECT_NEAR(mDuration, mFrames.back().position + mMovie.FrameLength(), 0.002);
+    // As it does at open.
+    const fw::Ref<fw::EditableMovie> opened = OpenMovie(mPath);
+    ASSERT_FALSE(opened.IsNil());
+    EXPECT_NEAR(opened->Duration(), mFrames.back().position + mMovie.FrameLength(), 0.002) << "at open";
 }
 
 // Moves in random order on a fresh movie show what reading in order shows, each decoding at most
@@ -199,6 +237,29 @@ TEST_P(Timeline, everyMoveShowsWhatReadingInOrderShowsAtABoundedCost) {
         // Past the end, the last frame.
         movie->SetPosition(mDuration + 1000);
         EXPECT_EQ(movie->Position(), mFrames.back().position) << "seed " << seed << ", past the end";
+    }
+}
+
+// Moves aimed at the last frame of a clip and the first of the next, on fresh movies and one
+// after the other both ways, then on to the last frame: each shows what reading in order shows.
+TEST_P(Timeline, movesAtEachJoinShowTheFramesOnBothSides) {
+    ASSERT_EQ(mFrames.size(), mIndexes.size());
+    const auto expectMoveTo = [this](fw::EditableMovie& movie, std::size_t k, const std::string& what) {
+        const double next = k + 1 < mFrames.size() ? mFrames[k + 1].position : mDuration;
+        movie.SetPosition((mFrames[k].position + next) / 2);
+        EXPECT_EQ(movie.Position(), mFrames[k].position) << what << ": frame " << k;
+        EXPECT_TRUE(SamePixels(*movie.Picture(), *mFrames[k].picture)) << what << ": frame " << k;
+    };
+    for (const std::size_t first : mJoins) {
+        const std::string join = "join at frame " + std::to_string(first);
+        for (const std::size_t k : {first - 1, first}) {
+            const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
+            ASSERT_FALSE(movie.IsNil());
+            expectMoveTo(*movie, k, join + ", fresh");
+        }
+        const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
+        ASSERT_FALSE(movie.IsNil());
+        for (const std::size_t k : {first, first - 1, first, mFrames.size() - 1}) expectMoveTo(*movie, k, join);
     }
 }
 

@@ -67,28 +67,77 @@ pid_t TemporaryNameOwner(std::string_view name) {
     return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
 }
 
-// Whether no running process can own a file that the process `pid` named: that process is
-// gone. One that lives under another user (EPERM), and this one, may still be writing it.
+// Marks the file open as `descriptor` as being written: a write lock on the whole file that
+// belongs to that opening of it (F_OFD_SETLK), not to the process. It goes when the opening is
+// closed, so with its process however that ends, and other processes see it whatever namespace of
+// processes they run in, where a process id may name no process or another one. A lock of the
+// process's (F_SETLK) would not do: it would go as soon as the process closed any other
+// descriptor of the file, and would not stand between two of its threads. False with errno set
+// where the lock is not taken.
+bool Hold(int descriptor) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // from the start, and with l_len 0 to the end, however far the file grows
+    return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name`, in the folder open as `folder` (AT_FDCWD: the current folder), names the file
+// open as `descriptor`, not a symbolic link to it.
+bool StillNames(int folder, const char* name, int descriptor) {
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(descriptor, &opened) == 0 &&
+           SameFile(named, opened);
+}
+
+// Whether the process `pid` is gone, as far as this one can tell: one that lives under another
+// user (EPERM), and this one, may still be writing. A process id says nothing of a save in
+// another namespace of processes.
 bool HasEnded(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Removes the file `name` of the folder open as `folder` if a save that has ended left it: a
+// regular file of this user's, under a temporary name whose process is gone, that no one holds
+// (Hold). The lock decides, as a save in another namespace of processes holds its file and may
+// carry any id; the id stays a first filter, which spares opening the files of live processes
+// and keeps those of earlier versions, which held nothing, while their process lives.
+void RemoveIfLeftover(int folder, const char* name) {
+    const pid_t owner = TemporaryNameOwner(name);
+    if (owner == 0 || !HasEnded(owner)) return;
+    struct stat listed {};
+    if (::fstatat(folder, name, &listed, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(listed.st_mode) ||
+        listed.st_uid != ::geteuid()) {
+        return;
+    }
+    // Opened for writing, as a write lock needs; without blocking, as opening a file under
+    // another process's lease, or a pipe put under the name since, would.
+    const int descriptor = ::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return;
+    struct stat opened {};
+    // A lock refused (EAGAIN, EACCES) is a live save's: its file stays, as does any file that
+    // cannot be held at all.
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(opened, listed) && Hold(descriptor) &&
+        StillNames(folder, name, descriptor)) {
+        // Between that last look and the removal, a file put under the name would go instead of
+        // the one held. Saves never rename onto a temporary name and make one only where none
+        // stands (O_EXCL, linkat): only another sweep removing the leftover first, then a save
+        // drawing the same name, could lose a file here.
+        ::unlinkat(folder, name, 0);
+    }
+    ::close(descriptor);
+}
+
 // Removes what saves of processes that have ended left in the folder (killed between making a
-// named file and renaming it): the regular files directly in it under a temporary name whose
-// process is gone. Nothing else is touched and no link followed. A process given the same id
-// later cannot have made the file again under that name while it stood. What cannot be listed or
-// removed stays: it takes room but harms no save. errno is kept.
+// named file and renaming it), directly in it (RemoveIfLeftover). Nothing else is touched and no
+// link followed. What cannot be listed or removed stays: it takes room but harms no save. errno
+// is kept.
 void RemoveLeftovers(const std::string& folder) {
     const int saved = errno;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (listing) {
         const int descriptor = ::dirfd(listing.get());
-        while (const dirent* entry = ::readdir(listing.get())) {
-            const pid_t owner = TemporaryNameOwner(entry->d_name);
-            if (owner == 0 || !HasEnded(owner)) continue;
-            struct stat status {};
-            if (::fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
-                ::unlinkat(descriptor, entry->d_name, 0);
-            }
-        }
+        while (const dirent* entry = ::readdir(listing.get())) RemoveIfLeftover(descriptor, entry->d_name);
     }
     errno = saved;
 }
@@ -128,14 +177,30 @@ PendingFile::PendingFile(std::string finalPath) : mFinalPath(std::move(finalPath
         } else {
             errno = refusal;
         }
-        if (mDescriptor >= 0) return;
+        if (mDescriptor >= 0) {
+            // Held before Commit can give it a temporary name, so that the name never stands
+            // unheld. Nothing else can open it before then: no lock can be in the way.
+            Hold(mDescriptor);
+            return;
+        }
         // A file system without unnamed files says so in one of these ways, a kernel that does
         // not know them by EISDIR (the flag includes O_DIRECTORY).
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno);
     }
     mTemporaryPath = TakeTemporaryName(mFolder, [this](const std::string& name) {
         mDescriptor = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        return mDescriptor >= 0;
+        if (mDescriptor < 0) return false;
+        // Until it is held, a save in another namespace of processes, for which this process id
+        // may name no process, can take the file for a leftover and remove it. A file held by
+        // such a save, or gone from its name once held here, is given up (the save that holds it
+        // removes it) and another name tried. Where the file system has no locks the file stays
+        // unheld: no save can hold it either, so none removes it.
+        const bool held = Hold(mDescriptor);
+        if (held ? StillNames(AT_FDCWD, name.c_str(), mDescriptor) : errno != EAGAIN && errno != EACCES) return true;
+        ::close(mDescriptor);
+        mDescriptor = -1;
+        errno = EEXIST;
+        return false;
     });
     if (mTemporaryPath.empty()) Fail(errno);
 }

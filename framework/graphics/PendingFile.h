@@ -19,9 +19,11 @@ namespace fw {
 // grow with the final one, so that every name the file system takes can be written. Unless
 // committed, what the file left goes when this goes.
 //
-// A temporary name carries the id of the process that made it. A process killed while such a
-// name stood leaves it behind; each new pending file removes those in its folder whose process
-// has ended, and no other file.
+// A temporary name carries the id of the process that made it, and the file is held under a lock
+// that goes with the process and that processes in other namespaces see too (a sandboxed copy of
+// the program saving into the same folder), where that id may name no process or another one. A
+// process killed while such a name stood leaves it behind; each new pending file removes those in
+// its folder whose process has ended and that nothing holds, and no other file.
 //
 // Either way a new file gets the permissions of any new file: 0666 less the process's mask (or
 // the folder's default access list). Throws PictureFileError naming the final path.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -161,15 +162,37 @@ std::string TemporaryName(pid_t pid, const std::string& random = "Ab12Cd") {
     return ".saving-" + std::to_string(pid) + "-" + random;
 }
 
+// A file that a save is writing, held as every save holds its own (a write lock of an open file
+// description) until this goes: a save in another namespace of processes, whose process id may
+// name no process here, or another one.
+class HeldFile {
+public:
+    explicit HeldFile(const fs::path& path) : mDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (mDescriptor < 0 || ::fcntl(mDescriptor, F_OFD_SETLK, &lock) != 0) {
+            throw std::runtime_error("cannot hold " + path.string());
+        }
+    }
+    ~HeldFile() { ::close(mDescriptor); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+    int mDescriptor;
+};
+
 // A save removes, directly in its folder, the regular files that saves of ended processes left
 // under their temporary names, and nothing else: not what a live process (this one included)
-// may still be writing, not names of another form, not folders, links or pipes under such a
-// name, not what stands in a folder inside.
+// may still be writing, not what a save still holds whatever process its name gives, not names
+// of another form, not folders, links or pipes under such a name, not what stands in a folder
+// inside.
 TEST(PendingFile, removesWhatSavesOfEndedProcessesLeftInItsFolderAndNothingElse) {
     const pid_t ended = EndedProcess();
     const std::string dead = TemporaryName(ended);
     const LiveProcess child;
-    enum Kind { kFile, kFolder, kLink, kPipe };
+    enum Kind { kFile, kHeld, kFolder, kLink, kPipe };
     const struct {
         const char* what;
         std::string name;
@@ -182,6 +205,8 @@ TEST(PendingFile, removesWhatSavesOfEndedProcessesLeftInItsFolderAndNothingElse)
         {"this process's", TemporaryName(::getpid()), kFile, false},
         {"a live child's", TemporaryName(child.Pid()), kFile, false},
         {"the first process's", TemporaryName(1), kFile, false},
+        {"an ended process's, held", TemporaryName(ended, "H3ldAb"), kHeld, false},
+        {"a process id beyond any, held", ".saving-2147483647-H3ldAb", kHeld, false},
         {"the earlier form, without a process", ".saving-Ab12Cd", kFile, false},
         {"five random symbols", TemporaryName(ended, "Ab12C"), kFile, false},
         {"seven random symbols", TemporaryName(ended, "Ab12Cde"), kFile, false},
@@ -206,11 +231,16 @@ TEST(PendingFile, removesWhatSavesOfEndedProcessesLeftInItsFolderAndNothingElse)
         const fs::path target = elsewhere.Path() / "page";
         std::ofstream(target) << "page";
         std::vector<fs::path> made;
+        std::vector<std::unique_ptr<HeldFile>> held;
         for (const auto& c : cases) {
             const fs::path path = folder.Path() / c.name;
             fs::create_directories(path.parent_path());
             switch (c.kind) {
                 case kFile: std::ofstream(path) << "left"; break;
+                case kHeld:
+                    std::ofstream(path) << "left";
+                    held.push_back(std::make_unique<HeldFile>(path));
+                    break;
                 case kFolder: fs::create_directory(path); break;
                 case kLink: fs::create_symlink(target, path); break;
                 case kPipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
@@ -266,6 +296,43 @@ TEST(PendingFile, theNextSaveInAFolderRemovesWhatAKilledSaveLeft) {
     }
 }
 
+// A save in another namespace of processes may carry the id of a process that has ended here:
+// its file, seen here under such a name (a link to it), stays for as long as the save holds it,
+// whichever way it is written, and the next save after it has gone removes that name. Unnamed,
+// the file is held from before Commit gives it a temporary name to replace an earlier file: it is
+// linked once it has replaced one.
+TEST(PendingFile, keepsWhatALiveSaveHoldsWhateverProcessItsNameGives) {
+    const std::string dead = TemporaryName(EndedProcess());
+    for (const auto& way : kSaveWays) {
+        SCOPED_TRACE(way.name);
+        const SavingTheWay saving(way);
+        fw::testing::TempFolder folder;
+        const fs::path path = folder.Path() / "Dance1";
+        const fs::path seen = folder.Path() / dead;
+        std::ofstream(path) << "earlier";
+        {
+            fw::PendingFile writer(path.string());
+            writer.Write(kBytes);
+            if (way.Unnamed()) {
+                writer.Commit();
+                fs::create_hard_link(path, seen);
+            } else {
+                const std::vector<std::string> names = Names(folder.Path());
+                ASSERT_EQ(names.front().rfind(".saving-", 0), 0u) << names.front();
+                fs::create_hard_link(folder.Path() / names.front(), seen);
+            }
+            fw::PendingFile((folder.Path() / "Dance2").string());
+            EXPECT_TRUE(fs::exists(seen)) << "removed while its save held it";
+            if (!way.Unnamed()) writer.Commit();
+        }
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_TRUE(fs::exists(seen));
+        fw::PendingFile((folder.Path() / "Dance3").string());
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Dance1"});
+        EXPECT_EQ(Contents(path), "new");
+    }
+}
+
 // Saved as another user: a leftover of a live process of this user's is kept (kill answers
 // EPERM), and neither a leftover that the user may not remove nor a folder that the user may
 // not list stops the save. Only root can become the unprivileged user "nobody".
@@ -300,9 +367,13 @@ TEST(PendingFile, leftoversThatAnotherUserMayNotTouchStayAndTheSaveGoesOn) {
         EXPECT_EQ(Names(folder.Path()), Sorted({ended.filename(), mine.filename(), "Dance1", "unlisted"}));
         EXPECT_EQ(Names(unlisted), Sorted({ended.filename(), "Dance1"}));
     }
-    // The same leftovers, for this user: the ended process's goes, this process's stays.
+    // The same leftovers, for this user: the ended process's goes, this process's stays, and so
+    // does one of another user's, though its process has ended too and this user may remove it.
+    const fs::path theirs = folder.Path() / TemporaryName(EndedProcess(), "N0body");
+    std::ofstream(theirs) << "left";
+    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
     fw::PendingFile file((folder.Path() / "Dance2").string());
-    EXPECT_EQ(Names(folder.Path()), Sorted({mine.filename(), "Dance1", "unlisted"}));
+    EXPECT_EQ(Names(folder.Path()), Sorted({mine.filename(), theirs.filename(), "Dance1", "unlisted"}));
 }
 
 // Whether this process may take /proc away from itself: root, with the right to mount.

@@ -12,9 +12,8 @@ constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
 
 }  // namespace
 
-bool RestartRule::IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept {
-    return AddTicks(dts, stepBack) < previous || SubtractTicks(dts, previousEnd) > jump ||
-           SubtractTicks(previousEnd, dts) > jump;
+bool RestartRule::IsRestart(StreamTicks reference, StreamTicks previousEnd, StreamTicks dts) const noexcept {
+    return AddTicks(dts, stepBack) < reference || SubtractTicks(dts, previousEnd) > jump;
 }
 
 StreamTicks Clip::Start() const noexcept { return AddTicks(first, offset); }
@@ -50,21 +49,45 @@ bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step) {
                                      [](const Clip& clip, std::int64_t p) { return clip.begin < p; });
     if (at != mClips.end() && at->begin == begin) return false;
     mClips.insert(at, Clip{begin, first, step, 0});
+    PlaceClips();
+    return true;
+}
+
+bool ClipMap::Adopt(const ClipMap& exact, std::int64_t upTo) {
+    std::vector<Clip> clips;
+    for (const Clip& clip : exact.mClips) {
+        if (clip.begin < upTo) clips.push_back(clip);
+    }
+    for (const Clip& clip : mClips) {
+        if (clip.begin >= upTo) clips.push_back(clip);
+    }
+    const auto same = [](const Clip& a, const Clip& b) {
+        return a.begin == b.begin && a.first == b.first && a.step == b.step;
+    };
+    if (std::equal(clips.begin(), clips.end(), mClips.begin(), mClips.end(), same)) return false;
+    mClips = std::move(clips);
+    PlaceClips();
+    return true;
+}
+
+// Offsets are sums of steps: a clip found later moves every clip after it and nothing else.
+void ClipMap::PlaceClips() noexcept {
+    ++mRevision;
     StreamTicks offset = 0;
     for (Clip& clip : mClips) {
         offset = AddTicks(offset, clip.step);
         clip.offset = offset;
     }
-    return true;
 }
 
 std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept {
-    if (mHasPrevious && mRule.IsRestart(mPrevious, mPreviousEnd, dts)) {
+    if (Restarts(dts)) {
         // A second restart before the first has a byte: both move the packets from here on.
         const StreamTicks before = PendingStep();
         mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0};
     }
     mHasPrevious = true;
+    if (mFed < std::numeric_limits<int>::max()) ++mFed;
     mPrevious = dts;
     mPreviousEnd = AddTicks(dts, length);
     if (!mPending || position < 0) return std::nullopt;

@@ -4,10 +4,12 @@
 // recordings joined end to end), and the choice of how to reach a time on it. Plain data and pure
 // functions: the movie carries the plans out with FFmpeg.
 //
-// The timeline is the one ffmpeg's command line reads: where a packet's decoding time steps back
-// by more than a tenth of a second from the packet before it, or lies more than ten seconds from
-// where that packet ends, a new clip begins, and it is moved so that its first packet follows the
-// packet before it by that packet's length. A file without such a step keeps its times exactly.
+// The timeline is the one ffmpeg's command line reads: where a packet's decoding time lies more
+// than a tenth of a second before where the packet before it ends (its decoding time and length;
+// its decoding time alone while the file's first frame has not come out of the decoder), or more
+// than ten seconds after, a new clip begins, and it is moved so that its first packet
+// follows the packet before it by that packet's own length. A file without such a step keeps its
+// times exactly.
 
 #include "Ticks.h"
 
@@ -20,10 +22,15 @@ namespace fw::media {
 
 // When one packet does not follow the one before it.
 struct RestartRule {
-    StreamTicks stepBack;  // a decoding time this far before the previous one's starts a clip
-    StreamTicks jump;      // a decoding time this far from where the previous packet ends does too
+    StreamTicks stepBack;  // a decoding time this far before where the previous packet ends starts a clip
+    StreamTicks jump;      // a decoding time this far past it does too
+    // The packets at the start of the file that a decoder takes in before its first frame comes
+    // out (those it holds back for reordering): until then, the step back is measured from the
+    // previous packet's decoding time.
+    int warmUp = 0;
 
-    bool IsRestart(StreamTicks previous, StreamTicks previousEnd, StreamTicks dts) const noexcept;
+    // reference: where the step back is measured from; previousEnd: where the previous packet ends.
+    bool IsRestart(StreamTicks reference, StreamTicks previousEnd, StreamTicks dts) const noexcept;
 };
 
 // A stretch of the file whose timestamps grow.
@@ -46,6 +53,8 @@ public:
     ClipMap();
 
     std::size_t Count() const noexcept { return mClips.size(); }
+    // Grows with every change of the map.
+    std::uint64_t Revision() const noexcept { return mRevision; }
     const Clip& operator[](std::size_t index) const { return mClips[index]; }
     // The clip that holds the packet starting at that byte.
     std::size_t IndexAtByte(std::int64_t position) const noexcept;
@@ -59,9 +68,15 @@ public:
     // A clip found to begin at that byte, with its first stamp and step; the clips after it move
     // along. false where a clip begins there already.
     bool Add(std::int64_t begin, StreamTicks first, StreamTicks step);
+    // The clips that a reading of every packet before byte `upTo` found (`exact`), in place of
+    // those the map had there; the clips after it stay. Whether the map changed.
+    bool Adopt(const ClipMap& exact, std::int64_t upTo);
 
 private:
+    void PlaceClips() noexcept;
+
     std::vector<Clip> mClips;
+    std::uint64_t mRevision = 0;
 };
 
 // Finds where clips begin in packets read one after the other (in byte order, without a gap).
@@ -69,26 +84,32 @@ private:
 // next packet that does.
 class RestartDetector {
 public:
-    explicit RestartDetector(RestartRule rule) noexcept : mRule(rule) {}
+    // fromFileStart: the first packet fed is the file's first.
+    explicit RestartDetector(RestartRule rule, bool fromFileStart = false) noexcept
+        : mRule(rule), mWarming(fromFileStart) {}
 
     // The next packet read: its byte (negative where unknown), decoding time and length. The clip
     // that begins at or before it, once a packet with a byte position says where.
     std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept;
     // Whether a packet of that decoding time, fed next, would begin a clip.
     bool Restarts(StreamTicks dts) const noexcept {
-        return mHasPrevious && mRule.IsRestart(mPrevious, mPreviousEnd, dts);
+        const bool warming = mWarming && mFed <= mRule.warmUp;
+        return mHasPrevious && mRule.IsRestart(warming ? mPrevious : mPreviousEnd, mPreviousEnd, dts);
     }
     // The step of a clip found to begin that has no byte yet (0 for none): the packets fed since
     // it began are moved by it too.
     StreamTicks PendingStep() const noexcept { return mPending ? mPending->step : 0; }
     // The next packet fed follows none (after a seek).
     void Reset() noexcept {
+        mWarming = false;
         mHasPrevious = false;
         mPending.reset();
     }
 
 private:
     RestartRule mRule;
+    bool mWarming;
+    int mFed = 0;
     bool mHasPrevious = false;
     StreamTicks mPrevious = 0;
     StreamTicks mPreviousEnd = 0;

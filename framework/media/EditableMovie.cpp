@@ -4,14 +4,18 @@
 #include "FrameConverter.h"
 #include "FramePrefetcher.h"
 #include "ClipMap.h"
+#include "ClipSurvey.h"
 #include "MovieClock.h"
 #include "PacketScanner.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +37,7 @@ constexpr double kReorderMarginSeconds = 0.5;
 constexpr int kSeekAttempts = 5;
 // Decoding on through this many frames costs no more than a landing on a keyframe does.
 constexpr StreamTicks kFramesWorthStepping = 16;
+constexpr StreamTicks kLatest = std::numeric_limits<StreamTicks>::max();
 // Landings on a keyframe found for a target that fail (a keyframe that does not decode whole on
 // its own) are retried from the keyframe before it, this many times.
 constexpr int kKeyframeAttempts = 3;
@@ -73,8 +78,12 @@ public:
          media::DisplayGeometry geometry, std::shared_ptr<media::ClipMap> clips,
          std::unique_ptr<media::PacketScanner> scanner, std::optional<StreamTicks> end);
 
+    void StartSurvey();
+
 private:
     double DurationOf(const media::VideoDecoder& decoder) const;
+    void RaiseDuration(double seconds);
+    void FollowSurvey(StreamTicks target);
     bool FetchAhead();
     void TakeAhead();
     void StepTo(StreamTicks target);
@@ -112,17 +121,39 @@ private:
     std::int64_t mFirstPosition;
     std::shared_ptr<media::ClipMap> mClips;
     std::unique_ptr<media::PacketScanner> mScanner;
-    // How many clips the map knew when the keyframes and the duration were last placed.
-    std::size_t mClipsKnown = 1;
+    // The map's revision when the keyframes and the duration were last placed.
+    std::uint64_t mClipsKnown = 0;
     // Whole keyframes met, by time on the timeline: moves near them land there again.
     std::vector<media::Keyframe> mKeyframes;
-    // Raised by whichever thread has the decoder when it finds the end; read from any.
+    // Raised by whichever thread has the decoder when it finds the end, and set by the survey once
+    // it has read the whole file, after which it no longer moves; read from any thread.
     std::atomic<double> mDuration;
+    std::mutex mDurationLock;
+    bool mFinalDuration = false;
+    // Reads the whole of a file that sampling mapped; gone once it has.
+    std::unique_ptr<media::ClipSurvey> mSurvey;
+    // The decoder stands nowhere a move can decode on from.
+    bool mLost = false;
 };
 
 std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string& path, std::string& error) {
     std::unique_ptr<media::VideoDecoder> decoder = media::VideoDecoder::Open(path, error);
     if (!decoder) return nullptr;
+    std::shared_ptr<media::ClipMap> clips;
+    std::unique_ptr<media::PacketScanner> scanner;
+    bool mapped = true;
+    if (decoder->TimestampsMayRestart()) {
+        // The clips of a file joined end to end run on one after another; the map of them comes
+        // from reading packets without decoding them. The decoder follows it from the first
+        // packet on: a first clip of a few frames ends before the first frame comes out.
+        scanner = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(),
+                                             decoder->NominalFrameTicks());
+        if (scanner) {
+            clips = std::make_shared<media::ClipMap>();
+            mapped = scanner->MapClips(*clips);
+            decoder->FollowClips(clips);
+        }
+    }
     // A movie is a movie only once a frame decodes; the first frame also fixes time zero and
     // the display size.
     FramePtr first = media::NewFrame();
@@ -140,20 +171,9 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
         error = "unusable display size";
         return nullptr;
     }
-    std::shared_ptr<media::ClipMap> clips;
-    std::unique_ptr<media::PacketScanner> scanner;
     std::optional<StreamTicks> end;
-    if (decoder->TimestampsMayRestart()) {
-        // The clips of a file joined end to end run on one after another; the map of them, and
-        // where the last one ends, come from reading packets without decoding them.
-        scanner = media::PacketScanner::Open(path, decoder->Stream(), decoder->Restarts(),
-                                             decoder->NominalFrameTicks());
-        if (scanner) {
-            clips = std::make_shared<media::ClipMap>();
-            scanner->MapClips(*clips);
-            end = scanner->FramesEnd(*clips);
-            decoder->FollowClips(clips);
-        }
+    if (scanner) {
+        end = scanner->FramesEnd(*clips);
     } else if (const std::optional<StreamTicks> keyframe = decoder->LastHeldKeyframe()) {
         // A file cut short whose index lists frames past its end lasts as long as the frames it
         // holds: the packets from its last keyframe say where they end, without decoding them.
@@ -162,8 +182,36 @@ std::unique_ptr<EditableMovie::Impl> EditableMovie::Impl::Open(const std::string
             end = reader->EndOfHeldPackets(*keyframe);
         }
     }
-    return std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, std::move(clips),
-                                  std::move(scanner), end);
+    auto impl = std::make_unique<Impl>(path, std::move(decoder), std::move(first), *geometry, std::move(clips),
+                                       std::move(scanner), end);
+    // Sampling a large file at open may miss clips: reading all of it in the background makes the
+    // map exact.
+    if (!mapped) impl->StartSurvey();
+    return impl;
+}
+
+void EditableMovie::Impl::StartSurvey() {
+    std::unique_ptr<media::PacketScanner> reader = media::PacketScanner::Open(
+        mPath, mDecoder->Stream(), mDecoder->Restarts(), mDecoder->NominalFrameTicks());
+    if (!reader) return;
+    mSurvey = std::make_unique<media::ClipSurvey>(std::move(reader), [this](StreamTicks end) {
+        const std::lock_guard<std::mutex> lock(mDurationLock);
+        mFinalDuration = true;
+        mDuration.store(mClock.SecondsAt(end), std::memory_order_relaxed);
+    });
+}
+
+// Takes in the clips the survey has found once it has read past the target and a keyframe
+// interval more, so that the move is planned on a map that is exact there.
+void EditableMovie::Impl::FollowSurvey(StreamTicks target) {
+    const media::ClipSurvey::Findings findings = mSurvey->WaitPast(media::AddTicks(target, StepOnLength()));
+    if (mClips->Adopt(findings.clips, findings.readTo)) MapChanged();
+    if (findings.done) mSurvey.reset();
+}
+
+void EditableMovie::Impl::RaiseDuration(double seconds) {
+    const std::lock_guard<std::mutex> lock(mDurationLock);
+    if (!mFinalDuration) mDuration.store(std::max(Duration(), seconds), std::memory_order_relaxed);
 }
 
 EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder> decoder, FramePtr first,
@@ -178,7 +226,7 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mFirstPosition(mCurrent->pkt_pos),
       mClips(std::move(clips)),
       mScanner(std::move(scanner)),
-      mClipsKnown(mClips ? mClips->Count() : 1),
+      mClipsKnown(mClips ? mClips->Revision() : 0),
       mDuration(end ? mClock.SecondsAt(*end) : DurationOf(*mDecoder)) {}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
@@ -213,14 +261,13 @@ double EditableMovie::Impl::NextFrameStart() {
 bool EditableMovie::Impl::FetchAhead() {
     av_frame_unref(mAhead.get());
     mAheadReady = !mEnded && mDecoder->DecodeNext(*mAhead);
-    if (mClips && mClips->Count() != mClipsKnown) MapChanged();
+    if (mClips && mClips->Revision() != mClipsKnown) MapChanged();
     if (!mAheadReady && !mEnded) {
         mEnded = true;
         // No frame after the current one: the movie lasts at least to the end of it, whatever
         // the file declared.
         const StreamTicks length = mCurrent->pkt_duration > 0 ? mCurrent->pkt_duration : mDecoder->NominalFrameTicks();
-        mDuration.store(std::max(Duration(), mClock.SecondsAt(media::AddTicks(mCurrent->pts, length))),
-                        std::memory_order_relaxed);
+        RaiseDuration(mClock.SecondsAt(media::AddTicks(mCurrent->pts, length)));
     }
     return mAheadReady;
 }
@@ -235,8 +282,9 @@ void EditableMovie::Impl::TakeAhead() {
 void EditableMovie::Impl::SetPosition(double seconds) {
     const StreamTicks target = std::max(mClock.TicksAt(seconds), mClock.Origin());
     if (mClips) {
+        if (mSurvey) FollowSurvey(target);
         MoveOnTimeline(target);
-    } else if (target < mCurrent->pts || ShouldSeekForward(target)) {
+    } else if (mLost || target < mCurrent->pts || ShouldSeekForward(target)) {
         SeekAndStepTo(target);
     } else {
         StepTo(target);
@@ -253,7 +301,9 @@ void EditableMovie::Impl::StepTo(StreamTicks target) {
 }
 
 void EditableMovie::Impl::Lost() noexcept {
-    // The picture stays on the frame reached before.
+    // The picture stays on the frame reached before; the next move does not decode on from
+    // wherever the decoder stands.
+    mLost = true;
     mEnded = true;
     mAheadReady = false;
 }
@@ -265,6 +315,7 @@ bool EditableMovie::Impl::LandAtOrBefore(StreamTicks target) {
     mAheadReady = false;
     av_frame_unref(mAhead.get());
     if (!mDecoder->DecodeNext(*mAhead) || mAhead->pts > target) return false;
+    mLost = false;
     TakeAhead();
     return true;
 }
@@ -277,6 +328,7 @@ bool EditableMovie::Impl::Reopen() {
     if (!decoder->DecodeNext(*mAhead)) return false;
     mFramesDecodedBefore += mDecoder->FramesDecoded();
     mDecoder = std::move(decoder);
+    mLost = false;
     mEnded = false;
     mAheadReady = true;
     TakeAhead();
@@ -348,31 +400,39 @@ bool EditableMovie::Impl::LandAtStart() {
 
 // Each move follows the map's plan: the first way that lands at or before the target, then
 // decoding on to it. A clip met on the way that the map did not know moves the clips after it,
-// so the move is planned again.
+// so the move is planned again. Where no plan lands, the file is opened again and decoded on from
+// its first frame, which always reaches the target.
 void EditableMovie::Impl::MoveOnTimeline(StreamTicks target) {
     for (int plan = 0; plan < kPlans; ++plan) {
         const std::optional<StreamTicks> sent = mDecoder->LastSent();
-        const media::Reading reading{mCurrent->pts, sent ? std::max(*sent, mCurrent->pts) : mCurrent->pts, mEnded};
-        const std::size_t clips = mClips->Count();
+        // Lost, the decoder stands nowhere to decode on from: the move is planned as one back.
+        const media::Reading reading =
+            mLost ? media::Reading{kLatest, kLatest, false}
+                  : media::Reading{mCurrent->pts, sent ? std::max(*sent, mCurrent->pts) : mCurrent->pts, mEnded};
+        const std::uint64_t revision = mClips->Revision();
         for (const media::MoveWay& way :
              media::PlanMove(*mClips, mKeyframes, reading, target, media::MoveLimits{mClock.Origin(), StepOnLength()})) {
             const bool landed = TryWay(way, target, reading);
-            if (mClips->Count() != mClipsKnown) MapChanged();
+            if (mClips->Revision() != mClipsKnown) MapChanged();
             if (landed) {
                 StepTo(target);
                 return;
             }
-            if (mClips->Count() != clips) break;
+            if (mClips->Revision() != revision) break;
         }
-        if (mClips->Count() == clips) break;
+        if (mClips->Revision() == revision) break;
     }
-    Lost();
+    if (Reopen()) {
+        StepTo(target);
+    } else {
+        Lost();
+    }
 }
 
 bool EditableMovie::Impl::TryWay(const media::MoveWay& way, StreamTicks target, const media::Reading& reading) {
     switch (way.kind) {
         case media::MoveWay::Kind::kStepOn:
-            return true;
+            return !mLost;
         case media::MoveWay::Kind::kLandOn:
             return LandOn(way.keyframe.position, target);
         case media::MoveWay::Kind::kSeekInClip:
@@ -388,11 +448,11 @@ bool EditableMovie::Impl::TryWay(const media::MoveWay& way, StreamTicks target, 
 // own gives way to the one before it.
 bool EditableMovie::Impl::SeekInClip(std::size_t clip, StreamTicks time, StreamTicks target,
                                      const media::Reading& reading) {
-    const std::size_t clips = mClips->Count();
+    const std::uint64_t revision = mClips->Revision();
     for (int attempt = 0; attempt < kKeyframeAttempts; ++attempt) {
         const std::optional<media::Keyframe> keyframe = mScanner->KeyframeAtOrBefore(*mClips, clip, time);
-        if (!keyframe || mClips->Count() != clips) return false;
-        if (target >= reading.shown && !reading.ended && keyframe->stamp <= reading.read) return true;
+        if (!keyframe || mClips->Revision() != revision) return false;
+        if (target >= reading.shown && !reading.ended && !mLost && keyframe->stamp <= reading.read) return true;
         if (LandOn(keyframe->position, target)) return true;
         time = media::SubtractTicks(media::SubtractTicks(keyframe->stamp, (*mClips)[clip].offset), 1);
     }
@@ -420,10 +480,12 @@ void EditableMovie::Impl::NoteKeyframe(const AVFrame& frame) {
 // Clips found while reading move the clips after them on the timeline: the keyframes met there
 // are forgotten, and the duration follows the last clip.
 void EditableMovie::Impl::MapChanged() {
-    mClipsKnown = mClips->Count();
+    mClipsKnown = mClips->Revision();
     mKeyframes.clear();
     if (const std::optional<StreamTicks> end = mScanner->FramesEnd(*mClips)) {
-        mDuration.store(std::max(Duration(), mClock.SecondsAt(*end)), std::memory_order_relaxed);
+        // The new map places the last clip elsewhere: earlier too, where a jump turns out smaller.
+        const std::lock_guard<std::mutex> lock(mDurationLock);
+        if (!mFinalDuration) mDuration.store(mClock.SecondsAt(*end), std::memory_order_relaxed);
     }
 }
 

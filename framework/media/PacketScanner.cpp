@@ -32,8 +32,12 @@ constexpr int kMostProbes = 512;
 constexpr std::int64_t kPlaceBytes = 4096;
 // Positioned packets read before a keyframe whose packets' times the demuxer guesses.
 constexpr int kSettlingPackets = 3;
-// A stretch's times may grow this many times faster than its bytes suggest before it is halved.
+// A reading of the whole file reports how far it has come after this many packets.
+constexpr std::uint64_t kSurveyReport = 256;
+// A stretch's times may grow this many times faster than its bytes suggest before it is halved,
+// at most, and at least the margin over the fastest pace the samples found.
 constexpr double kRateSlack = 4.0;
+constexpr double kRateMargin = 1.5;
 
 }  // namespace
 
@@ -47,7 +51,7 @@ std::unique_ptr<PacketScanner> PacketScanner::Open(const std::string& path, cons
     };
     // Most containers name their streams in their header, which is all that reading packets
     // needs; the others (MPEG-PS) only once packets have been read.
-    for (const bool readStreams : {false, true}) {
+    for (const bool readStreams : {true}) {
         std::unique_ptr<WindowedFile> file = WindowedFile::Open(path);
         if (!file) return nullptr;
         FormatContextPtr format = OpenContainer(path, ignored, readStreams, file->Context());
@@ -78,8 +82,17 @@ PacketScanner::PacketScanner(std::unique_ptr<WindowedFile> file, FormatContextPt
       mPacket(NewPacket()),
       mSize(mFile->Size()) {
     // The first packet fixes how the demuxer unwraps timestamps near their limit (MPEG-TS counts
-    // 33 bits), as it does for the movie's own demuxer, which reads from the start too.
-    if (av_read_frame(mFormat.get(), mPacket.get()) >= 0) av_packet_unref(mPacket.get());
+    // 33 bits), as it does for the movie's own demuxer, which reads from the start too. The first
+    // video packets, which a decoder takes in before its first frame comes out, are measured by
+    // another rule: a reading that starts among them starts from the file's start.
+    mWarmUpEnd = -1;
+    for (int fed = 0; fed <= mRule.warmUp;) {
+        const std::optional<Packet> packet = Next(kProbeBytes);
+        if (!packet) break;
+        if (packet->position < 0) continue;
+        mWarmUpEnd = packet->position;
+        ++fed;
+    }
 }
 
 PacketScanner::~PacketScanner() = default;
@@ -100,10 +113,9 @@ std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
         const StreamTicks dts = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
         const StreamTicks pts = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
         const bool usable = p.stream_index == mStreamIndex && dts != AV_NOPTS_VALUE;
-        // A packet lasts a frame of the stream's frame rate, as the movie's own demuxer found it:
-        // the lengths this one guesses without having read the streams differ, and the movie
-        // must place clips as the scanner does.
-        const Packet packet{p.pos, dts, pts, mNominalLength, (p.flags & AV_PKT_FLAG_KEY) != 0};
+        // A packet lasts as long as the demuxer says, else a frame of the stream's frame rate.
+        const Packet packet{p.pos, dts, pts, p.duration > 0 ? p.duration : mNominalLength,
+                            (p.flags & AV_PKT_FLAG_KEY) != 0};
         av_packet_unref(mPacket.get());
         if (usable) return packet;
     }
@@ -117,6 +129,8 @@ std::optional<PacketScanner::Packet> PacketScanner::FirstFrom(std::int64_t place
         if (!packet || packet->position >= 0) return packet;
     }
 }
+
+bool PacketScanner::AtFileStart(std::int64_t place) const noexcept { return place <= std::max<std::int64_t>(mWarmUpEnd, 0); }
 
 void PacketScanner::NoteKeyframe(const Packet& packet) {
     if (!packet.key) return;
@@ -135,8 +149,9 @@ void PacketScanner::TrackClips(ClipMap& map, RestartDetector& detector, const Pa
 }
 
 void PacketScanner::ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to) {
+    if (AtFileStart(from)) from = 0;
     if (!SeekTo(from, mSize)) return;
-    RestartDetector detector(mRule);
+    RestartDetector detector(mRule, AtFileStart(from));
     while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
         TrackClips(map, detector, *packet);
         NoteKeyframe(*packet);
@@ -152,7 +167,7 @@ bool PacketScanner::DoNotFollow(const Packet& a, const Packet& b) const {
     // packets where it happens is large enough to count.
     if (b.dts <= a.dts) return true;
     const double expected = static_cast<double>(b.position - a.position) * mTicksPerByte;
-    return static_cast<double>(SubtractTicks(b.dts, a.dts)) > static_cast<double>(mRule.jump) + kRateSlack * expected;
+    return static_cast<double>(SubtractTicks(b.dts, a.dts)) > static_cast<double>(mRule.jump) + mRateSlack * expected;
 }
 
 void PacketScanner::Bisect(ClipMap& map, const Packet& a, const Packet& b, int& probes) {
@@ -173,11 +188,11 @@ void PacketScanner::Bisect(ClipMap& map, const Packet& a, const Packet& b, int& 
     if (right) Bisect(map, *middle, b, probes);
 }
 
-void PacketScanner::MapClips(ClipMap& map) {
-    if (mSize <= 0) return;
+bool PacketScanner::MapClips(ClipMap& map) {
+    if (mSize <= 0) return true;
     if (mSize <= kWholeScanBytes) {
         ScanStretch(map, 0, std::numeric_limits<std::int64_t>::max());
-        return;
+        return true;
     }
     std::vector<Packet> samples;
     for (int i = 0; i < kSamples; ++i) {
@@ -195,8 +210,13 @@ void PacketScanner::MapClips(ClipMap& map) {
         if (elapsed > 0) rates.push_back(static_cast<double>(elapsed) / static_cast<double>(bytes));
     }
     if (!rates.empty()) {
-        std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+        std::sort(rates.begin(), rates.end());
         mTicksPerByte = rates[rates.size() / 2];
+        // How far the pace strays from the typical one, through all but the fastest tenth of the
+        // stretches: a file padded to a constant rate hardly strays, and there a jump just past
+        // the threshold stands out; the pace of other files varies with their pictures.
+        const double fast = rates[rates.size() * 9 / 10];
+        if (mTicksPerByte > 0) mRateSlack = std::clamp(kRateMargin * fast / mTicksPerByte, kRateMargin, kRateSlack);
     }
     int probes = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -216,6 +236,7 @@ void PacketScanner::MapClips(ClipMap& map) {
         if (next != samples.end()) ++next;
         FollowClipStart(map, start, next != samples.end() ? std::optional<Packet>(*next) : std::nullopt, probes);
     }
+    return false;
 }
 
 void PacketScanner::FollowClipStart(ClipMap& map, const Packet& start, const std::optional<Packet>& next,
@@ -263,8 +284,9 @@ std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {
 }
 
 std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit) {
+    if (AtFileStart(from)) from = 0;
     if (!SeekTo(from, limit)) return std::nullopt;
-    RestartDetector detector(mRule);
+    RestartDetector detector(mRule, AtFileStart(from));
     std::size_t clip = map.IndexAtByte(from);
     std::optional<StreamTicks> end;
     while (const std::optional<Packet> packet = Next(limit)) {
@@ -277,6 +299,31 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
         const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
         end = end ? std::max(*end, packetEnd) : packetEnd;
     }
+    return end;
+}
+
+std::optional<StreamTicks> PacketScanner::Survey(ClipMap& map, const std::function<bool(const Progress&)>& progress) {
+    if (mSize <= 0 || !SeekTo(0, mSize)) return std::nullopt;
+    RestartDetector detector(mRule, true);
+    std::size_t clip = 0;
+    std::optional<StreamTicks> end;
+    Progress done{0, std::numeric_limits<StreamTicks>::min()};
+    std::uint64_t read = 0;
+    while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
+        TrackClips(map, detector, *packet);
+        if (packet->position >= 0) {
+            clip = map.IndexAtByte(packet->position);
+            // A clip that begins here is known once this packet is read.
+            done.readTo = packet->position + 1;
+        }
+        const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
+        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
+        end = end ? std::max(*end, packetEnd) : packetEnd;
+        done.reached = std::max(done.reached, AddTicks(packet->dts, offset));
+        if (++read % kSurveyReport == 0 && !progress(done)) return std::nullopt;
+    }
+    done.readTo = std::numeric_limits<std::int64_t>::max();
+    if (!progress(done)) return std::nullopt;
     return end;
 }
 
@@ -299,7 +346,7 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
     if (clip >= map.Count()) return std::nullopt;
     const std::int64_t low = map[clip].begin;
     std::int64_t high = std::min(map.EndOf(clip), mSize > 0 ? mSize : std::numeric_limits<std::int64_t>::max());
-    const std::size_t clips = map.Count();
+    const std::uint64_t revision = map.Revision();
     // Where the file's last video packet lies, nothing comes after it but other streams.
     if (mLastVideo && mLastVideo->position >= low && mLastVideo->position < high) {
         high = mLastVideo->position + 1;
@@ -313,10 +360,11 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
     StreamTicks anchor = time;
     for (;;) {
         const StreamTicks aim = SubtractTicks(anchor, back);
-        const std::int64_t place = aim <= map[clip].first ? low : PlaceBefore(low, high, aim);
+        std::int64_t place = aim <= map[clip].first ? low : PlaceBefore(low, high, aim);
+        if (AtFileStart(place)) place = 0;
         // Read on a little past the clip's end, so that the demuxer hands out its last packets.
         if (!SeekTo(place, high + kProbeBytes)) return std::nullopt;
-        RestartDetector detector(mRule);
+        RestartDetector detector(mRule, AtFileStart(place));
         std::optional<Keyframe> best;
         // Some packets carry no byte position (MPEG-PS): there the demuxer guesses their times
         // from the packets before, and guesses otherwise right after a seek than while reading
@@ -331,7 +379,7 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
             if (!firstRead) firstRead = packet->dts;
             TrackClips(map, detector, *packet);
             // A clip the map did not know: the caller plans again.
-            if (map.Count() != clips) return std::nullopt;
+            if (map.Revision() != revision) return std::nullopt;
             if (packet->dts > time) break;
             if (packet->position >= 0) {
                 std::copy(std::begin(recent) + 1, std::end(recent), std::begin(recent));

@@ -4,6 +4,7 @@
 #include "FFmpegHandles.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,9 @@ public:
 
     // Adds the file's clips to the map: from every packet in a small file; in a large one from
     // the first packets found at evenly spread bytes, halving the stretch between two that do not
-    // follow one another down to the packet where a clip begins.
-    void MapClips(ClipMap& map);
+    // follow one another down to the packet where a clip begins. Whether it read every packet, so
+    // that the map is exact.
+    bool MapClips(ClipMap& map);
     // Where the last frame ends on the timeline: the latest end of the video packets before the
     // end of the file.
     std::optional<StreamTicks> FramesEnd(ClipMap& map);
@@ -40,6 +42,17 @@ public:
     std::optional<StreamTicks> EndOfHeldPackets(StreamTicks keyframe);
     // The largest distance between two keyframes read one after the other.
     StreamTicks LargestKeyframeGap() const noexcept { return mLargestGap; }
+
+    // How far a reading of the whole file has come: every clip beginning before byte `readTo`
+    // is in the map, and the packets read reach `reached` on the timeline (decoding times).
+    struct Progress {
+        std::int64_t readTo = 0;
+        StreamTicks reached = 0;
+    };
+    // Reads every video packet from the file's first byte to its last, adding every clip to the
+    // map, and tells `progress` how far it has come every so often; it stops (nothing) once
+    // `progress` answers false. The latest end of a packet on the timeline.
+    std::optional<StreamTicks> Survey(ClipMap& map, const std::function<bool(const Progress&)>& progress);
 
 private:
     struct Packet {
@@ -72,6 +85,9 @@ private:
     void FollowClipStart(ClipMap& map, const Packet& start, const std::optional<Packet>& next, int& probes);
     bool DoNotFollow(const Packet& a, const Packet& b) const;
     void NoteKeyframe(const Packet& packet);
+    // Whether a reading from that byte would start among the file's first video packets, which
+    // are read from the file's start.
+    bool AtFileStart(std::int64_t place) const noexcept;
     // Feeds the next packet read to the detector, adding the clip it finds to the map.
     void TrackClips(ClipMap& map, RestartDetector& detector, const Packet& packet);
     // The last byte in [low, high) found to start with a packet of decoding time at or before t.
@@ -88,7 +104,12 @@ private:
     // Ticks per byte, roughly, from the samples: a stretch whose times grow far more than its
     // bytes explain may hide a clip.
     double mTicksPerByte = 0;
+    // How many times faster than that a stretch's times may grow without being halved.
+    double mRateSlack = 4.0;
     std::optional<std::int64_t> mLastVideoPlace;
+    // Where the last of the video packets that a decoder takes in before its first frame comes
+    // out begins.
+    std::int64_t mWarmUpEnd = -1;
     // The last video packet of the file, once FramesEnd has found it.
     std::optional<Packet> mLastVideo;
     std::optional<StreamTicks> mLastKeyframe;

@@ -370,19 +370,22 @@ bool VideoDecoder::TimestampsMayRestart() const noexcept {
 
 RestartRule VideoDecoder::Restarts() const noexcept {
     return RestartRule{av_rescale_q(100, AVRational{1, 1000}, mStream->time_base),
-                       av_rescale_q(10, AVRational{1, 1}, mStream->time_base)};
+                       av_rescale_q(10, AVRational{1, 1}, mStream->time_base),
+                       std::max(mStream->codecpar->video_delay, 0)};
 }
 
 void VideoDecoder::FollowClips(std::shared_ptr<ClipMap> clips) {
     mClips = std::move(clips);
-    mDetector = RestartDetector(Restarts());
+    mDetector = RestartDetector(Restarts(), mAtStart && !mLastSent);
 }
 
 void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
     const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
     if (t == AV_NOPTS_VALUE) return;
-    // A packet lasts a frame of the nominal rate, as the scanner that maps the clips counts it.
-    if (const std::optional<Clip> clip = mDetector.Feed(packet.pos, t, mFrameTicks)) {
+    // A packet lasts as long as the demuxer says, else a frame of the nominal rate, as the scanner
+    // that maps the clips counts it.
+    if (const std::optional<Clip> clip =
+            mDetector.Feed(packet.pos, t, packet.duration > 0 ? packet.duration : mFrameTicks)) {
         mClips->Add(clip->begin, clip->first, clip->step);
     }
     if (packet.pos >= 0) mClip = mClips->IndexAtByte(packet.pos);

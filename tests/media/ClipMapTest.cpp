@@ -27,7 +27,8 @@ using fw::media::StreamTicks;
 // Ticks of 1/90000 s, as MPEG-TS counts.
 constexpr StreamTicks kSecond = 90000;
 constexpr StreamTicks kFrame = kSecond / 25;
-const RestartRule kRule{kSecond / 10, 10 * kSecond};
+// A decoder holds two packets back before its first frame comes out.
+const RestartRule kRule{kSecond / 10, 10 * kSecond, 2};
 
 struct Packet {
     std::int64_t position;
@@ -40,6 +41,8 @@ struct DetectionCase {
     std::vector<Packet> packets;
     // The clips found: where they begin, their first stamp and step.
     std::vector<Clip> expected;
+    // The first packet is the file's first.
+    bool fromFileStart = false;
 };
 
 void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
@@ -47,7 +50,7 @@ void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
 class Restarts : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(Restarts, areFoundWhereTheTimestampsStopFollowingOneAnother) {
-    RestartDetector detector(kRule);
+    RestartDetector detector(kRule, GetParam().fromFileStart);
     std::vector<Clip> found;
     for (const Packet& packet : GetParam().packets) {
         if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.length)) {
@@ -64,8 +67,18 @@ TEST_P(Restarts, areFoundWhereTheTimestampsStopFollowingOneAnother) {
 
 const DetectionCase kDetections[] = {
     {"GrowingTimes", {{0, 1000}, {100, 1000 + kFrame}, {200, 1000 + 2 * kFrame}}, {}},
-    // Reordering and jitter: a step back of a tenth of a second or less is no restart.
-    {"SmallStepBack", {{0, 100 * kFrame}, {100, 100 * kFrame - kSecond / 10}}, {}},
+    // Reordering and jitter: a step back of a tenth of a second or less from where the packet
+    // before ends is no restart; a tick more is.
+    {"SmallStepBack", {{0, 100 * kFrame}, {100, 101 * kFrame - kSecond / 10}}, {}},
+    {"StepBackPastATenthFromWhereThePacketBeforeEnds",
+     {{0, 100 * kFrame}, {100, 101 * kFrame - kSecond / 10 - 1}},
+     {{100, 101 * kFrame - kSecond / 10 - 1, kSecond / 10 + 1}}},
+    // Before the decoder's first frame comes out, the step back counts from the packet before's
+    // decoding time: two frames, then a clip stamped a frame before them, is no restart there.
+    {"ShortFirstClipBeforeAFrameComesOut", {{0, 35 * kFrame}, {100, 36 * kFrame}, {200, 34 * kFrame}}, {}, true},
+    {"TheSameAfterASeek",
+     {{0, 35 * kFrame}, {100, 36 * kFrame}, {200, 34 * kFrame}},
+     {{200, 34 * kFrame, 3 * kFrame}}},
     {"StartingAgain", {{0, 100 * kFrame}, {100, 101 * kFrame}, {200, 5 * kFrame}}, {{200, 5 * kFrame, 97 * kFrame}}},
     {"OverlapOfHalfASecond",
      {{0, 100 * kFrame}, {100, 101 * kFrame}, {200, 102 * kFrame - kSecond / 2}},
@@ -98,6 +111,28 @@ struct Joined {
         map.Add(5'000'000, kStart + 300 * kSecond + 20 * kSecond - kSecond / 2, kSecond / 2);
     }
 };
+
+// What a reading of every packet before a byte found replaces what sampling found there, and the
+// clips after it stay, moved by the steps before them.
+TEST(ClipMap, takesTheClipsOfAnExactReadingBeforeAByte) {
+    ClipMap sampled = Joined().map;
+    ClipMap exact;
+    exact.Add(2'000'000, kStart, 10 * kSecond);  // a short clip the samples missed
+    exact.Add(3'000'000, kStart, 4 * kSecond);
+    const std::uint64_t revision = sampled.Revision();
+    ASSERT_TRUE(sampled.Adopt(exact, 3'500'000));
+    EXPECT_NE(sampled.Revision(), revision);
+    ASSERT_EQ(sampled.Count(), 5u);
+    const std::int64_t begins[] = {0, 2'000'000, 3'000'000, 4'000'000, 5'000'000};
+    const StreamTicks offsets[] = {0, 10 * kSecond, 14 * kSecond, 14 * kSecond - 270 * kSecond,
+                                   14 * kSecond - 270 * kSecond + kSecond / 2};
+    for (std::size_t i = 0; i < sampled.Count(); ++i) {
+        EXPECT_EQ(sampled[i].begin, begins[i]) << i;
+        EXPECT_EQ(sampled[i].offset, offsets[i]) << i;
+    }
+    // The same reading again changes nothing.
+    EXPECT_FALSE(sampled.Adopt(exact, 3'500'000));
+}
 
 TEST(ClipMap, placesEachClipRightAfterTheOneBeforeOnTheTimeline) {
     const ClipMap map = Joined().map;

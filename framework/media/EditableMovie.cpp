@@ -10,8 +10,6 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <atomic>
 #include <iterator>
 #include <limits>
@@ -459,8 +457,11 @@ bool EditableMovie::Impl::SeekInClip(std::size_t clip, StreamTicks time, StreamT
     return false;
 }
 
+// Lands on the keyframe whose packet starts at that byte. Its clip's first frames come, when
+// reading on, after the last frame of the clip before: they are placed so here too.
 bool EditableMovie::Impl::LandOn(std::int64_t position, StreamTicks target) {
-    return mDecoder->SeekToByte(position) && LandAtOrBefore(target);
+    const std::size_t clip = mClips->IndexAtByte(position);
+    return mDecoder->SeekToByte(position, mClips->ShownBefore(clip)) && LandAtOrBefore(target);
 }
 
 // Keeps the whole keyframes met in a file whose timestamps may start again, so that a move near

@@ -320,13 +320,14 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
         } else {
             return false;
         }
-    } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
+    } else if (const StreamTicks last = mLastStamp != AV_NOPTS_VALUE ? mLastStamp : mShownBefore;
+               last != kNoTime && t <= last) {
         // A frame stamped a frame's length or more before the one handed out last cannot be shown
         // in its place in time: it is passed over, as ffmpeg's command line passes it over.
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
-        if (AddTicks(t, length) <= mLastStamp) return false;
+        if (AddTicks(t, length) <= last) return false;
         // Display times must grow for "the last frame at or before a time" to mean anything.
-        t = AddTicks(mLastStamp, 1);
+        t = AddTicks(last, 1);
     }
     frame.pts = t;
     mLastStamp = t;
@@ -358,9 +359,10 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
     return true;
 }
 
-bool VideoDecoder::SeekToByte(std::int64_t position) {
+bool VideoDecoder::SeekToByte(std::int64_t position, StreamTicks shownBefore) {
     if (av_seek_frame(mFormat.get(), -1, position, AVSEEK_FLAG_BYTE) < 0) return false;
     LandedBetweenKeyframes(std::numeric_limits<StreamTicks>::max());
+    mShownBefore = shownBefore;
     return true;
 }
 
@@ -384,9 +386,10 @@ void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
     if (t == AV_NOPTS_VALUE) return;
     // A packet lasts as long as the demuxer says, else a frame of the nominal rate, as the scanner
     // that maps the clips counts it.
+    const StreamTicks pts = packet.pts != AV_NOPTS_VALUE ? packet.pts : t;
     if (const std::optional<Clip> clip =
-            mDetector.Feed(packet.pos, t, packet.duration > 0 ? packet.duration : mFrameTicks)) {
-        mClips->Add(clip->begin, clip->first, clip->step);
+            mDetector.Feed(packet.pos, t, pts, packet.duration > 0 ? packet.duration : mFrameTicks)) {
+        mClips->Add(clip->begin, clip->first, clip->step, clip->lastBefore);
     }
     if (packet.pos >= 0) mClip = mClips->IndexAtByte(packet.pos);
     const StreamTicks offset =
@@ -408,6 +411,7 @@ void VideoDecoder::Flushed(bool atStart) {
     mAtStart = atStart;
     mAwaitWhole = false;
     mLastStamp = AV_NOPTS_VALUE;
+    mShownBefore = kNoTime;
     mLastSent.reset();
     mLastKeyframe.reset();
     mDetector.Reset();

@@ -59,9 +59,11 @@ public:
     bool SeekToStart(StartSeek how, StreamTicks firstTimestamp);
 
     // Moves to the packet that starts at byte `position` (one read before, at a keyframe) and
-    // empties the decoder; frames until the first that decodes whole are not handed out. false
-    // when the container cannot seek by bytes.
-    bool SeekToByte(std::int64_t position);
+    // empties the decoder; frames until the first that decodes whole are not handed out. Frames
+    // are placed as if one had been shown at `shownBefore` (kNoTime for none): reading on through
+    // a join, a clip's first frames come after the clip before's last. false when the container
+    // cannot seek by bytes.
+    bool SeekToByte(std::int64_t position, StreamTicks shownBefore = kNoTime);
 
     // Whether the container lets timestamps start again inside a file (MPEG-TS and MPEG-PS:
     // recordings split into clips and joined end to end).
@@ -112,6 +114,9 @@ private:
     StreamTicks mFrameTicks;
     bool mDraining = false;
     StreamTicks mLastStamp = AV_NOPTS_VALUE;
+    // Until a frame is handed out after a seek: the display time of the frame that reading on
+    // would have shown before (kNoTime for none).
+    StreamTicks mShownBefore = kNoTime;
     // Whether a frame without a timestamp can be placed: only at the start of the stream, or
     // after one with a timestamp.
     bool mAtStart = true;

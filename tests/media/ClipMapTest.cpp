@@ -53,7 +53,7 @@ TEST_P(Restarts, areFoundWhereTheTimestampsStopFollowingOneAnother) {
     RestartDetector detector(kRule, GetParam().fromFileStart);
     std::vector<Clip> found;
     for (const Packet& packet : GetParam().packets) {
-        if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.length)) {
+        if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.dts, packet.length)) {
             found.push_back(*clip);
         }
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,9 +50,12 @@ struct TimelineMovie {
     // packets are guessed (MPEG-PS), or the file is read through at open (bound in bytes) in a
     // large one, or a clip between two of the samples taken at open is found only by reading.
     bool endKnownAtOpen = true;
-    // After a seek, the frames the decoder holds back at a join come out otherwise than when
-    // reading on through it.
-    bool joinsDifferAfterASeek = false;
+    // The frames, counted through the file from 0, that ffmpeg's reading passes over: stamped a
+    // frame or more before a frame shown already.
+    std::vector<std::size_t> passedOver = {};
+    // Moving back into a clip from past a join where reading on makes the decoder's estimate of
+    // display times switch to decoding times, which after a seek it does not.
+    bool estimateSwitchesAtAJoin = false;
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
@@ -84,7 +88,7 @@ const TimelineMovie kMovies[] = {
     // in a file sampled at open (padded to 4 Mbit/s, 50 kB a frame): samples on both sides of the
     // short clip seem to follow one another.
     {"ShortClipMissedBySamples", "ts", kH264, 10, 20, {{100, 0}, {1, 3}, {100, 10}}, false, "-muxrate 4000000", "",
-     false, true},
+     false, {}, true},
     // A first clip of one or three frames, then a jump.
     {"OneFrameBeforeAJump", "ts", kH264, 10, 20, {{1, 100}, {100, 200}}},
     {"ThreeFramesBeforeAJump", "ts", kH264, 10, 20, {{3, 100}, {100, 200}}},
@@ -93,8 +97,12 @@ const TimelineMovie kMovies[] = {
     {"JumpOf12SecondsInAPaddedFile", "ts", kH264, 10, 20, {{300, 0}, {300, 42}}, false, "-muxrate 3000000"},
     // Joins that change the frame rate or the B-frame depth.
     {"RateFrom25To30To25", "ts", kH264, 25, 20, {{50}, {60, -1, 30}, {50}}},
+    {"RateFrom50To25To50", "ts", kH264, 50, 20, {{100}, {50, -1, 25}, {100}}},
+    {"RateFrom10To25", "ts", kH264, 25, 20, {{20, -1, 10}, {50}}},
     {"BFramesNoneThenTwo", "ts", kH264, 10, 20, {{60, -1, 0, "-bf 0"}, {60}}},
-    // A short clip among long ones whose stamps start where theirs do.
+    // Short clips among long ones whose stamps start where theirs do.
+    // The short clip's first frame comes a frame or more before the first clip's last.
+    {"TwoFramesBetweenLongOnes", "ts", kH264, 25, 20, {{100}, {2}, {100}}, false, "", "", true, {100}},
     {"ThreeFramesWithTheStampsOfTheClipBefore", "ts", kH264, 25, 20, {{200}, {3}, {200}}},
     // A clip stamped less than a frame before the last frame of the clip before.
     {"ClipStampedJustBeforeTheLastFrame", "ts", kH264, 25, 20, {{50, 0}, {50, 1.94}}},
@@ -157,6 +165,7 @@ protected:
         const TimelineMovie& spec = GetParam();
         const std::string stem = fixtures::TempFolderPath() + "/timeline-" + spec.name;
         std::string parts;
+        std::size_t encoded = 0;
         for (std::size_t i = 0; i < spec.clips.size(); ++i) {
             const ClipSpec& clip = spec.clips[i];
             std::string extra = std::string(spec.extension) == "vob" ? "-f vob " : "";
@@ -167,7 +176,10 @@ protected:
                 "timeline-" + std::string(spec.name) + "-" + std::to_string(i) + "." + spec.extension;
             parts += " \"" + fixtures::MakeMovie(Kind(spec, clip.frames, clip.rate), file, extra) + "\"";
             if (i > 0) mJoins.push_back(mIndexes.size());
-            for (int k = 0; k < clip.frames; ++k) mIndexes.push_back(k);
+            for (int k = 0; k < clip.frames; ++k, ++encoded) {
+                const auto& over = spec.passedOver;
+                if (std::find(over.begin(), over.end(), encoded) == over.end()) mIndexes.push_back(k);
+            }
         }
         mPath = stem + "." + spec.extension;
         const std::string joined = *spec.rewrite ? stem + ".joined." + spec.extension : mPath;
@@ -248,7 +260,7 @@ TEST_P(Timeline, everyMoveShowsWhatReadingInOrderShowsAtABoundedCost) {
 // Moves aimed at the last frame of a clip and the first of the next, on fresh movies and one
 // after the other both ways, then on to the last frame: each shows what reading in order shows.
 TEST_P(Timeline, movesAtEachJoinShowTheFramesOnBothSides) {
-    if (GetParam().joinsDifferAfterASeek) GTEST_SKIP() << "frames held back at a join differ after a seek";
+    if (GetParam().estimateSwitchesAtAJoin) GTEST_SKIP() << "the decoder's estimate of display times differs";
     ASSERT_EQ(mFrames.size(), mIndexes.size());
     const auto expectMoveTo = [this](fw::EditableMovie& movie, std::size_t k, const std::string& what) {
         const double next = k + 1 < mFrames.size() ? mFrames[k + 1].position : mDuration;

@@ -116,11 +116,10 @@ std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& k
     // A keyframe met before, at or before the target and near it: the cheapest landing.
     const auto after = std::upper_bound(known.begin(), known.end(), target,
                                         [](StreamTicks t, const Keyframe& keyframe) { return t < keyframe.stamp; });
+    // (Ahead, one that reading has passed lies within decoding on's reach, taken above.)
     if (after != known.begin()) {
         const Keyframe& keyframe = *std::prev(after);
-        // Ahead, one that reading has passed is no better than decoding on.
-        const bool unread = !forward || keyframe.stamp > reading.read;
-        if (unread && SubtractTicks(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
+        if (SubtractTicks(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
     }
     // Back to near the start: the file's first frame, as opening it shows it.
     if (!forward && SubtractTicks(target, limits.origin) <= limits.stepOn) ways.push_back(MoveWay::OpenAgain());

@@ -353,7 +353,7 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
 // the largest met, and at least a few frames.
 StreamTicks EditableMovie::Impl::StepOnLength() const {
     const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mScanner ? mScanner->LargestKeyframeGap() : 0);
-    return std::max(gap, kFramesWorthStepping * mDecoder->NominalFrameTicks());
+    return std::max(gap, media::MultiplyTicks(mDecoder->NominalFrameTicks(), kFramesWorthStepping));
 }
 
 // Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
@@ -379,7 +379,7 @@ bool EditableMovie::Impl::SeekByTime(StreamTicks target) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
         if (mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target)) return true;
-        back *= 4;
+        back = media::MultiplyTicks(back, 4);
     }
     return false;
 }

@@ -298,15 +298,10 @@ bool VideoDecoder::SendNextPacket() {
 }
 
 void VideoDecoder::NotePacket(const AVPacket& packet) {
-    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    const StreamTicks t = DecodingTimeOf(packet);
     if (t == AV_NOPTS_VALUE) return;
     mLastSent = t;
-    if (packet.flags & AV_PKT_FLAG_KEY) {
-        if (mLastKeyframe && t > *mLastKeyframe) {
-            mLargestKeyframeGap = std::max(mLargestKeyframeGap, SubtractTicks(t, *mLastKeyframe));
-        }
-        mLastKeyframe = t;
-    }
+    if (packet.flags & AV_PKT_FLAG_KEY) mGap.Note(t);
 }
 
 bool VideoDecoder::Stamp(AVFrame& frame) {
@@ -382,11 +377,11 @@ void VideoDecoder::FollowClips(std::shared_ptr<ClipMap> clips) {
 }
 
 void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
-    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    const StreamTicks t = DecodingTimeOf(packet);
     if (t == AV_NOPTS_VALUE) return;
     // A packet lasts as long as the demuxer says, else a frame of the nominal rate, as the scanner
     // that maps the clips counts it.
-    const StreamTicks pts = packet.pts != AV_NOPTS_VALUE ? packet.pts : t;
+    const StreamTicks pts = DisplayTimeOf(packet);
     if (const std::optional<Clip> clip =
             mDetector.Feed(packet.pos, t, pts, packet.duration > 0 ? packet.duration : mFrameTicks)) {
         mClips->Add(clip->begin, clip->first, clip->step, clip->lastBefore);
@@ -413,7 +408,7 @@ void VideoDecoder::Flushed(bool atStart) {
     mLastStamp = AV_NOPTS_VALUE;
     mShownBefore = kNoTime;
     mLastSent.reset();
-    mLastKeyframe.reset();
+    mGap.Break();
     mDetector.Reset();
 }
 

@@ -91,7 +91,7 @@ public:
     // before it. Nothing for a file that holds every frame its index lists.
     std::optional<StreamTicks> LastHeldKeyframe() const;
     // The largest distance between two keyframes read one after the other.
-    StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
+    StreamTicks LargestKeyframeGap() const noexcept { return mGap.Largest(); }
     // How many frames the decoder has made since it opened, shown or not: what moves cost.
     std::uint64_t FramesDecoded() const noexcept { return mFramesDecoded; }
 
@@ -128,8 +128,7 @@ private:
     // recovered (H.264's recovery points): whatever it hands out decodes whole.
     bool mHoldsBackUnrecovered;
     std::optional<StreamTicks> mLastSent;
-    std::optional<StreamTicks> mLastKeyframe;
-    StreamTicks mLargestKeyframeGap = 0;
+    KeyframeGap mGap;
     std::uint64_t mFramesDecoded = 0;
     bool mFullIndex;
     // The clips packets are placed by (none: stamps as the file has them), and the one the last

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -278,6 +281,41 @@ TEST_P(Timeline, movesAtEachJoinShowTheFramesOnBothSides) {
         const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);
         ASSERT_FALSE(movie.IsNil());
         for (const std::size_t k : {first, first - 1, first, mFrames.size() - 1}) expectMoveTo(*movie, k, join);
+    }
+}
+
+// A move whose every way fails (the file emptied under the movie) leaves the picture where it
+// was; once the file is back, moves land again, forward ones too.
+TEST(TimelineMoves, landAgainAfterAMoveThatFoundNothingToLandOn) {
+    Movie clip = fixtures::Movies().front();
+    clip.args = kH264;
+    clip.rateNum = 10;
+    clip.rateDen = 1;
+    std::string parts;
+    for (const int frames : {60, 80}) {
+        clip.frames = frames;
+        parts += " \"" + fixtures::MakeMovie(clip, "lost-" + std::to_string(frames) + ".ts") + "\"";
+    }
+    const std::string path = fixtures::TempFolderPath() + "/lost.ts";
+    fixtures::Run("cat" + parts + " > \"" + path + "\"");
+    const fw::Ref<fw::EditableMovie> reference = OpenMovie(path);
+    ASSERT_FALSE(reference.IsNil());
+    const std::vector<Shown> frames = ReadInOrder(*reference);
+    ASSERT_EQ(frames.size(), 140u);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    const fw::Ref<fw::EditableMovie> movie = OpenMovie(path);
+    ASSERT_FALSE(movie.IsNil());
+    movie->SetPosition(frames[10].position);
+    std::filesystem::resize_file(path, 0);
+    movie->SetPosition(frames[100].position);
+    EXPECT_EQ(movie->Position(), frames[10].position) << "with the file emptied";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    for (const std::size_t k : {70u, 90u, 139u}) {
+        movie->SetPosition(frames[k].position);
+        EXPECT_EQ(movie->Position(), frames[k].position) << "frame " << k;
+        EXPECT_TRUE(SamePixels(*movie->Picture(), *frames[k].picture)) << "frame " << k;
     }
 }
 

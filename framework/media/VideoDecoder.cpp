@@ -31,6 +31,13 @@ constexpr const char* kMaxStreams = "100";
 constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
+// The last frame shown is among the last packets in decoding order: those held back for
+// reordering (H.264 and HEVC hold back at most 16) and the one that comes after them. The end is
+// read from the last keyframe, or from this many entries of the index before its end where the
+// last keyframe lies further back, so that a long keyframe interval costs no more.
+constexpr int kTailEntries = 32;
+// The end is read only where those entries lie this close to the end of the file.
+constexpr std::int64_t kTailBytes = std::int64_t{16} << 20;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -218,7 +225,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     }
     CodecContextPtr codec = OpenCodec(*stream, error);
     if (!codec) return nullptr;
-    return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(format), *stream, std::move(codec)));
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(format), *stream, std::move(codec)));
+    if (!decoder->ReadPacketsEnd()) {
+        error = "cannot go back to the first frame";
+        return nullptr;
+    }
+    return decoder;
 }
 
 VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec)
@@ -233,6 +245,45 @@ VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecConte
       mFullIndex(IndexReachesEnd(*mFormat, stream)) {}
 
 VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::ReadPacketsEnd() {
+    // Only an index of every frame (MP4's sample tables, AVI's) lands a seek on the entry asked for,
+    // and gives the demuxer back its first packet as opening left it.
+    const int count = avformat_index_get_entries_count(mStream);
+    const AVIndexEntry* first = avformat_index_get_entry(mStream, 0);
+    if (!first || mStream->nb_frames <= 0 || count < mStream->nb_frames) return true;
+    int from = count - 1;
+    while (from > 0 && from > count - kTailEntries) {
+        const AVIndexEntry* entry = avformat_index_get_entry(mStream, from);
+        if (!entry || (entry->flags & AVINDEX_KEYFRAME)) break;
+        --from;
+    }
+    const AVIndexEntry* entry = avformat_index_get_entry(mStream, from);
+    // An index that does not reach the end of the file (one that holds only what opening read)
+    // would have the whole file read. Where the seek fails the demuxer stands at the start still.
+    const std::int64_t fileSize = avio_size(mFormat->pb);
+    if (!entry || entry->pos < 0 || fileSize <= 0 || fileSize - entry->pos > kTailBytes ||
+        av_seek_frame(mFormat.get(), mStream->index, entry->timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
+        return true;
+    }
+    while (av_read_frame(mFormat.get(), mPacket.get()) >= 0) {
+        const AVPacket& p = *mPacket;
+        // A frame is shown at its display time, or at a decoding time where the decoder finds display
+        // times that do not grow; decoding times come no later than display times elsewhere.
+        if (p.stream_index == mStream->index && p.pts != AV_NOPTS_VALUE && !(p.flags & AV_PKT_FLAG_DISCARD)) {
+            const StreamTicks length = p.duration > 0 ? p.duration : mFrameTicks;
+            const StreamTicks end = AddTicks(std::max(p.pts, p.dts), length);
+            mPacketsEnd = mPacketsEnd ? std::max(*mPacketsEnd, end) : end;
+        }
+        av_packet_unref(mPacket.get());
+    }
+    // Nothing has been decoded: the demuxer goes back to its first packet as opening left it.
+    const StreamTicks start = first->timestamp;
+    for (const auto how : kStartSeeks) {
+        if (SeekToStart(how, start)) return true;
+    }
+    return false;
+}
 
 bool VideoDecoder::DecodeNext(AVFrame& frame) {
     int errors = 0;

@@ -88,6 +88,12 @@ public:
     // frame whose data lies past the file's end, or the first entry's when no keyframe comes
     // before it. Nothing for a file that holds every frame its index lists.
     std::optional<StreamTicks> LastHeldKeyframe() const;
+    // Where the stream's frames end by the times and lengths of its last packets, read at open
+    // from the index's last entries (nothing where the index does not list every frame, as MP4's
+    // and AVI's do, or those packets carry no display time). A container's declared length may stop before the last
+    // frame's end: an MP4 track's length follows its decoding times, which end before the
+    // display time of a last frame held back for reordering or shown late.
+    std::optional<StreamTicks> PacketsEnd() const noexcept { return mPacketsEnd; }
     // The largest distance between two keyframes read one after the other.
     StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
     // How many frames the decoder has made since it opened, shown or not: what moves cost.
@@ -96,6 +102,8 @@ public:
 private:
     VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec);
 
+    // Reads PacketsEnd, then goes back to the first packet, before anything is decoded.
+    bool ReadPacketsEnd();
     bool SendNextPacket();
     bool DecodesWhole(const AVFrame& frame) const noexcept;
     void NotePacket(const AVPacket& packet);
@@ -127,6 +135,7 @@ private:
     StreamTicks mLargestKeyframeGap = 0;
     std::uint64_t mFramesDecoded = 0;
     bool mFullIndex;
+    std::optional<StreamTicks> mPacketsEnd;
     // The clips packets are placed by (none: stamps as the file has them), and the one the last
     // packet read lay in.
     std::shared_ptr<ClipMap> mClips;

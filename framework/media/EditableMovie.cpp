@@ -318,7 +318,17 @@ StreamTicks EditableMovie::Impl::StepOnLength() const {
 // Where no seek by time finds one, the movie goes back to its start, by each way a container may
 // know, and at last by opening the file again.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
-    if (SeekByTime(target) || LandAtStart()) {
+    const bool repaired = mDecoder->StampsRepaired();
+    if (SeekByTime(target)) {
+        StepTo(target);
+        // The first stamps to need repair came after this landing, which handed frames out as
+        // soon as they decoded whole: it lands again, as it does from now on.
+        if (repaired || !mDecoder->StampsRepaired() || SeekByTime(target)) {
+            StepTo(target);
+            return;
+        }
+    }
+    if (LandAtStart()) {
         StepTo(target);
     } else {
         Lost();

@@ -36,6 +36,10 @@ constexpr int kMaxErrorsInRow = 1000;
 // read from the last keyframe, or from this many entries of the index before its end where the
 // last keyframe lies further back, so that a long keyframe interval costs no more.
 constexpr int kTailEntries = 32;
+// Frames decoded after a landing, in a stream whose stamps have needed repair, before one is
+// handed out: the decoder has settled on display or decoding times again, and the frame before
+// the first one handed out is the one reading in order has there.
+constexpr int kSettlingFrames = 4;
 // The end is read only where those entries lie this close to the end of the file.
 constexpr std::int64_t kTailBytes = std::int64_t{16} << 20;
 
@@ -300,7 +304,13 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
             }
             if (SizeIsSane(frame.width, frame.height) && frame.format >= 0 && Stamp(frame)) {
                 mAwaitWhole = false;
-                return true;
+                if (mSettling == 0) return true;
+                // Stamped only to place the frames after it as reading in order places them.
+                --mSettling;
+                const bool late = frame.pts > mWholeBy;
+                av_frame_unref(&frame);
+                if (late) return false;
+                continue;
             }
             av_frame_unref(&frame);
             if (++errors > kMaxErrorsInRow) return false;
@@ -362,6 +372,9 @@ void VideoDecoder::NotePacket(const AVPacket& packet) {
 
 bool VideoDecoder::Stamp(AVFrame& frame) {
     StreamTicks t = frame.best_effort_timestamp;
+    // The decoder took the time from the decoding times, having found display times that do not
+    // grow: which it takes depends on what it decoded before.
+    if (frame.pts != AV_NOPTS_VALUE && t != frame.pts) mStampsRepaired = true;
     if (t == AV_NOPTS_VALUE) {
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
         if (mLastStamp != AV_NOPTS_VALUE) {
@@ -375,6 +388,7 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
         // A frame stamped a frame's length or more before the one handed out last cannot be shown
         // in its place in time: it is passed over, as ffmpeg's command line passes it over.
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
+        mStampsRepaired = true;
         if (AddTicks(t, length) <= mLastStamp) return false;
         // Display times must grow for "the last frame at or before a time" to mean anything.
         t = AddTicks(mLastStamp, 1);
@@ -406,6 +420,9 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
     }
     if (result < 0) return false;
     Flushed(true);
+    // From the start the decoder chooses between display and decoding times as it did at open.
+    mCodec->pts_correction_num_faulty_pts = 0;
+    mCodec->pts_correction_num_faulty_dts = 0;
     return true;
 }
 
@@ -448,6 +465,9 @@ void VideoDecoder::LandedBetweenKeyframes(StreamTicks wholeBy) {
     Flushed(false);
     mAwaitWhole = true;
     mWholeBy = wholeBy;
+    // Where stamps have needed repair, how the first frames after the landing are stamped depends
+    // on the frames before them, which the landing did not decode: those are passed over.
+    mSettling = mStampsRepaired ? kSettlingFrames : 0;
 }
 
 void VideoDecoder::Flushed(bool atStart) {
@@ -455,6 +475,7 @@ void VideoDecoder::Flushed(bool atStart) {
     mDraining = false;
     mAtStart = atStart;
     mAwaitWhole = false;
+    mSettling = 0;
     mLastStamp = AV_NOPTS_VALUE;
     mLastSent.reset();
     mLastKeyframe.reset();

@@ -96,6 +96,10 @@ public:
     std::optional<StreamTicks> PacketsEnd() const noexcept { return mPacketsEnd; }
     // The largest distance between two keyframes read one after the other.
     StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
+    // Whether frames have come with display times that did not grow from the one before, or that
+    // the decoder replaced with their decoding times: from then on a landing decodes a few frames
+    // before it hands one out, so that it stamps them as reading in order does.
+    bool StampsRepaired() const noexcept { return mStampsRepaired; }
     // How many frames the decoder has made since it opened, shown or not: what moves cost.
     std::uint64_t FramesDecoded() const noexcept { return mFramesDecoded; }
 
@@ -127,6 +131,9 @@ private:
     // none after wholeBy.
     bool mAwaitWhole = false;
     StreamTicks mWholeBy = 0;
+    bool mStampsRepaired = false;
+    // Frames still to be decoded and stamped after a landing before one is handed out.
+    int mSettling = 0;
     // The decoder holds back the frames it decodes from missing references until its picture has
     // recovered (H.264's recovery points): whatever it hands out decodes whole.
     bool mHoldsBackUnrecovered;

@@ -45,11 +45,16 @@ struct TimelineMovie {
     const char* extra = "";
     // ffmpeg output arguments of a copy pass over the joined file ("" for none).
     const char* rewrite = "";
+    // Frames that ffmpeg's command line passes over (stamped a frame or more before the frame
+    // before them): which frames it shows, its own decoding says.
+    int passedOver = 0;
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
 
 const char* const kH264 = "-c:v libx264 -g 20 -keyint_min 20 -sc_threshold 0 -bf 2";
+// No scene cuts: the index pattern's steps would make them keyframes of their own.
+const char* const kIntraRefresh = "-c:v libx264 -x264-params intra-refresh=1 -g 50 -bf 0 -sc_threshold 0";
 const char* const kMpeg2 = "-c:v mpeg2video -g 12 -bf 2 -q:v 4";
 
 const TimelineMovie kMovies[] = {
@@ -94,6 +99,19 @@ const TimelineMovie kMovies[] = {
     {"ThreeFramesWithTheStampsOfTheClipBefore", "ts", kH264, 25, 20, {{200}, {3}, {200}}},
     // A clip stamped less than a frame before the last frame of the clip before.
     {"ClipStampedJustBeforeTheLastFrame", "ts", kH264, 25, 20, {{50, 0}, {50, 1.94}}},
+    // Single files whose pictures, stamps or declared length mislead a reader that trusts them.
+    // H.264 with intra refresh (no keyframe after the first, a recovery point every 50 frames
+    // whose picture is whole only eight frames later), in MPEG-TS and in MP4.
+    {"IntraRefreshTs", "ts", kIntraRefresh, 10, 50, {{150}}},
+    {"IntraRefreshMp4", "mp4", kIntraRefresh, 10, 50, {{150}}},
+    // Stamps rounded to tenths of a second in a copy pass: display times no longer follow the
+    // frames' order, and ffmpeg passes a frame over.
+    {"MatroskaStampedInTenths", "mkv", kH264, 25, 20, {{80}}, false, "", "-bsf:v setts=time_base=1/10", 1},
+    // The last frame is shown 0.3 s after the one before, which B-frames hold back: the track's
+    // length, counted in decoding times, ends before the last frame does.
+    {"Mp4WhoseTrackEndsBeforeItsLastFrame", "mp4",
+     "-c:v libx264 -g 20 -bf 2 -vf setpts='(N+2*eq(N,17))/(10*TB)' -fps_mode passthrough -enc_time_base 1/10", 10, 20,
+     {{18}}},
 };
 
 fw::Ref<fw::EditableMovie> OpenMovie(const std::string& path) {
@@ -138,6 +156,24 @@ std::vector<double> FfmpegTimes(const std::string& path) {
     return times;
 }
 
+// The index each video frame that ffmpeg's command line shows holds, read from its own decoding:
+// the average grey of each half, in the same frames as FfmpegTimes.
+std::vector<int> FfmpegIndexes(const std::string& path) {
+    const std::string halves = fixtures::Output("ffmpeg -nostdin -v error -i \"" + path +
+                                                "\" -an -vf scale=2:1:flags=area -pix_fmt gray -enc_time_base -1 "
+                                                "-fps_mode vfr -f rawvideo - 2>/dev/null");
+    // Steps of 18 limited-range levels are steps of 18 * 255 / 219 full-range grey levels.
+    const double step = 18.0 * 255.0 / 219.0;
+    std::vector<int> indexes;
+    for (std::size_t i = 0; i + 1 < halves.size(); i += 2) {
+        const auto digit = [step](char level) {
+            return static_cast<int>(std::lround(static_cast<unsigned char>(level) / step));
+        };
+        indexes.push_back(digit(halves[i]) + 12 * digit(halves[i + 1]));
+    }
+    return indexes;
+}
+
 class Timeline : public ::testing::TestWithParam<TimelineMovie> {
 protected:
     static Movie Kind(const TimelineMovie& spec, int frames, int rate = 0) {
@@ -174,6 +210,11 @@ protected:
         }
         if (*spec.rewrite) {
             fixtures::Run("ffmpeg -nostdin -v error -y -i \"" + joined + "\" -c copy " + spec.rewrite + " \"" + mPath + "\"");
+        }
+        if (spec.passedOver > 0) {
+            const std::size_t made = mIndexes.size();
+            mIndexes = FfmpegIndexes(mPath);
+            ASSERT_EQ(mIndexes.size() + spec.passedOver, made) << "frames ffmpeg passes over";
         }
         mMovie = Kind(spec, static_cast<int>(mIndexes.size()), spec.clips.back().rate);
         const fw::Ref<fw::EditableMovie> movie = OpenMovie(mPath);

@@ -278,6 +278,10 @@ TEST_P(Timeline, everyMoveShowsWhatReadingInOrderShowsAtABoundedCost) {
         // Past the end, the last frame.
         movie->SetPosition(mDuration + 1000);
         EXPECT_EQ(movie->Position(), mFrames.back().position) << "seed " << seed << ", past the end";
+        // Back to the start after all that, the first frame as opening showed it.
+        movie->SetPosition((mFrames[0].position + mFrames[1].position) / 2);
+        EXPECT_EQ(movie->Position(), mFrames.front().position) << "seed " << seed << ", back to the start";
+        EXPECT_TRUE(SamePixels(*movie->Picture(), *mFrames.front().picture)) << "seed " << seed << ", back to the start";
     }
 }
 

@@ -135,7 +135,11 @@ private:
     // Frames still to be decoded and stamped after a landing before one is handed out.
     int mSettling = 0;
     // The decoder holds back the frames it decodes from missing references until its picture has
-    // recovered (H.264's recovery points): whatever it hands out decodes whole.
+    // recovered (H.264's recovery points): whatever it hands out decodes whole. After a flush it
+    // hands out nothing before an IDR picture, or before the frame recovery_frame_cnt reference
+    // frames after a recovery point (an intra refresh complete), and flags neither the recovery
+    // point nor the frames before that one as keyframes: a landing on a recovery point therefore
+    // shows nothing before its refresh is complete, whatever the container flagged key.
     bool mHoldsBackUnrecovered;
     std::optional<StreamTicks> mLastSent;
     std::optional<StreamTicks> mLastKeyframe;

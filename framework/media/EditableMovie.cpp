@@ -82,6 +82,7 @@ private:
     double DurationOf(const media::VideoDecoder& decoder) const;
     void RaiseDuration(double seconds);
     void FollowSurvey(StreamTicks target);
+    double DeclaredDurationOf(const media::VideoDecoder& decoder) const;
     bool FetchAhead();
     void TakeAhead();
     void StepTo(StreamTicks target);
@@ -228,11 +229,18 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mDuration(end ? mClock.SecondsAt(*end) : DurationOf(*mDecoder)) {}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
-// or the container's when the stream has none (the container's may include longer sound).
+// or the container's when the stream has none (the container's may include longer sound), and at
+// least to where the last packets' display times say the last frame ends.
+double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
+    const double declared = DeclaredDurationOf(decoder);
+    const std::optional<StreamTicks> end = decoder.PacketsEnd();
+    return end ? std::max(declared, mClock.SecondsAt(*end)) : declared;
+}
+
 // The stream's duration counts from its own first timestamp, which is the first frame even where
 // the decoded frames come out stamped later: an AVI stores no display times, and with B-frames
 // FFmpeg's guessed frame times lag by the frames held back for reordering.
-double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
+double EditableMovie::Impl::DeclaredDurationOf(const media::VideoDecoder& decoder) const {
     const AVStream& stream = decoder.Stream();
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
         const StreamTicks start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : mClock.Origin();
@@ -360,7 +368,17 @@ StreamTicks EditableMovie::Impl::StepOnLength() const {
 // Where no seek by time finds one, the movie goes back to its start, by each way a container may
 // know, and at last by opening the file again.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
-    if (SeekByTime(target) || LandAtStart()) {
+    const bool repaired = mDecoder->StampsRepaired();
+    if (SeekByTime(target)) {
+        StepTo(target);
+        // The first stamps to need repair came after this landing, which handed frames out as
+        // soon as they decoded whole: it lands again, as it does from now on.
+        if (repaired || !mDecoder->StampsRepaired() || SeekByTime(target)) {
+            StepTo(target);
+            return;
+        }
+    }
+    if (LandAtStart()) {
         StepTo(target);
     } else {
         Lost();

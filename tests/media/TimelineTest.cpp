@@ -56,9 +56,6 @@ struct TimelineMovie {
     // packets are guessed (MPEG-PS), or the file is read through at open (bound in bytes) in a
     // large one, or a clip between two of the samples taken at open is found only by reading.
     bool endKnownAtOpen = true;
-    // Moving back into a clip from past a join where reading on makes the decoder's estimate of
-    // display times switch to decoding times, which after a seek it does not.
-    bool estimateSwitchesAtAJoin = false;
 };
 
 void PrintTo(const TimelineMovie& movie, std::ostream* os) { *os << movie.name; }
@@ -93,7 +90,7 @@ const TimelineMovie kMovies[] = {
     // in a file sampled at open (padded to 4 Mbit/s, 50 kB a frame): samples on both sides of the
     // short clip seem to follow one another.
     {"ShortClipMissedBySamples", "ts", kH264, 10, 20, {{100, 0}, {1, 3}, {100, 10}}, false, "-muxrate 4000000", "", 0,
-     false, true},
+     false},
     // A first clip of one or three frames, then a jump.
     {"OneFrameBeforeAJump", "ts", kH264, 10, 20, {{1, 100}, {100, 200}}},
     {"ThreeFramesBeforeAJump", "ts", kH264, 10, 20, {{3, 100}, {100, 200}}},
@@ -301,7 +298,6 @@ TEST_P(Timeline, everyMoveShowsWhatReadingInOrderShowsAtABoundedCost) {
 // Moves aimed at the last frame of a clip and the first of the next, on fresh movies and one
 // after the other both ways, then on to the last frame: each shows what reading in order shows.
 TEST_P(Timeline, movesAtEachJoinShowTheFramesOnBothSides) {
-    if (GetParam().estimateSwitchesAtAJoin) GTEST_SKIP() << "the decoder's estimate of display times differs";
     ASSERT_EQ(mFrames.size(), mIndexes.size());
     const auto expectMoveTo = [this](fw::EditableMovie& movie, std::size_t k, const std::string& what) {
         const double next = k + 1 < mFrames.size() ? mFrames[k + 1].position : mDuration;

@@ -261,11 +261,19 @@ std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {
     // (a muxer may write the last pictures after much of the sound). Where the video stops long
     // before the other streams do, it lies between the last place found with video and that
     // stretch, and halving narrows it down.
+    // It grows too while it holds no more packets than the decoder holds back for reordering:
+    // the last of them in decoding order need not be the last shown.
     std::int64_t tail = mSize;
+    std::optional<StreamTicks> found;
     for (std::int64_t window = kProbeBytes; tail > 0 && window <= kTailBytes; window *= 2) {
         tail = std::max<std::int64_t>(mSize - window, 0);
-        if (const std::optional<StreamTicks> end = EndOfPacketsIn(map, tail, mSize)) return end;
+        int packets = 0;
+        if (const std::optional<StreamTicks> end = EndOfPacketsIn(map, tail, mSize, &packets)) {
+            found = end;
+            if (packets > mRule.warmUp + 1) return found;
+        }
     }
+    if (found) return found;
     std::int64_t low = std::min(mLastVideoPlace.value_or(0), tail);
     std::int64_t high = tail;
     while (high - low > kProbeBytes) {
@@ -279,7 +287,8 @@ std::optional<StreamTicks> PacketScanner::FramesEnd(ClipMap& map) {
     return EndOfPacketsIn(map, low, high + kProbeBytes);
 }
 
-std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit) {
+std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit,
+                                                         int* packets) {
     if (AtFileStart(from)) from = 0;
     if (!SeekTo(from, limit)) return std::nullopt;
     RestartDetector detector(mRule, AtFileStart(from));
@@ -294,6 +303,7 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
         const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
         const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
         end = end ? std::max(*end, packetEnd) : packetEnd;
+        if (packets) ++*packets;
     }
     return end;
 }

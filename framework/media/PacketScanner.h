@@ -75,7 +75,9 @@ private:
     std::optional<Packet> FirstFrom(std::int64_t place);
     // The latest end on the timeline of the video packets from byte `from` until the demuxer
     // passes byte `limit`.
-    std::optional<StreamTicks> EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit);
+    // packets: where to count the packets read.
+    std::optional<StreamTicks> EndOfPacketsIn(ClipMap& map, std::int64_t from, std::int64_t limit,
+                                              int* packets = nullptr);
     // Reads every packet from `from` to the first at or after `to`, adding the clips found.
     void ScanStretch(ClipMap& map, std::int64_t from, std::int64_t to);
     // Halves the stretch between two samples that do not follow one another.

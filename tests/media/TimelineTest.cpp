@@ -52,9 +52,9 @@ struct TimelineMovie {
     // Frames that ffmpeg's command line passes over (stamped a frame or more before the frame
     // before them): which frames it shows, its own decoding says.
     int passedOver = 0;
-    // Where the duration is known only once the file has been read: the display times of the last
-    // packets are guessed (MPEG-PS), or the file is read through at open (bound in bytes) in a
-    // large one, or a clip between two of the samples taken at open is found only by reading.
+    // Where the duration is known only once the file has been read: the demuxer guesses the display
+    // time of the last frame (MPEG-PS), or a clip between two of the samples taken at open is
+    // found only by reading.
     bool endKnownAtOpen = true;
 };
 
@@ -75,8 +75,7 @@ const TimelineMovie kMovies[] = {
     // Files too large to be read whole at open (padded to 40 Mbit/s, 0.5 MB a frame): their clips
     // are found from samples over 1.1 MB apart, a clip shorter than that among them too.
     {"ShortClipFirstInALargeFile", "ts", kH264, 10, 20, {{2}, {150}}, false, "-muxrate 40000000"},
-    {"ShortClipBetweenLongOnesInALargeFile", "ts", kH264, 10, 20, {{100}, {3}, {100}}, false, "-muxrate 40000000", "", 0,
-     false},
+    {"ShortClipBetweenLongOnesInALargeFile", "ts", kH264, 10, 20, {{100}, {3}, {100}}, false, "-muxrate 40000000"},
     {"ThreeVobClips", "vob", kMpeg2, 25, 12, {{50}, {60}, {40}}, false, "", "", 0, false},
     // The second clip ends a few seconds before its timestamps reach 2^33 ticks of 1/90000 s
     // (95443.7 s), where MPEG-TS timestamps wrap.

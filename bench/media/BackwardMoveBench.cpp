@@ -5,6 +5,7 @@
 // end back to its start in 24 steps of 1.2 s, each followed by Picture(), after a first move to
 // the end. Prints, best of the rounds, the wall-clock and processor time per backward move.
 
+#include "CachedMovie.h"
 #include "CpuTime.h"
 
 #include "framework/media/EditableMovie.h"
@@ -43,16 +44,7 @@ const Kind kKinds[] = {
      "-c:v libx265 -preset veryfast -x265-params log-level=none:keyint=60:min-keyint=60:scenecut=0"},
 };
 
-std::string MakeMovie(const Kind& kind) {
-    const std::string path = (std::filesystem::temp_directory_path() / kind.file).string();
-    if (std::filesystem::exists(path)) return path;
-    const std::string partial = path + ".part" + path.substr(path.rfind('.'));
-    const std::string command = std::string("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=640x360:r=30:d=30 ") +
-                                "-pix_fmt yuv420p " + kind.args + " " + partial;
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg failed");
-    std::filesystem::rename(partial, path);
-    return path;
-}
+std::string MakeMovie(const Kind& kind) { return CachedMovie(kind.file, "testsrc2=s=640x360:r=30:d=30", kind.args); }
 
 struct Cost {
     double seconds;

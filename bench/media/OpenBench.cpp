@@ -5,6 +5,7 @@
 // MP4 at 1920 x 1080 with a keyframe every 10 s. Opens each again and again and prints, best of
 // the rounds, the wall-clock and processor time per open, and the duration it declares.
 
+#include "CachedMovie.h"
 #include "CpuTime.h"
 
 #include "framework/media/EditableMovie.h"
@@ -49,16 +50,7 @@ const Kind kKinds[] = {
      "-c:v libx264 -preset ultrafast -g 50 -bf 0"},
 };
 
-std::string MakeMovie(const Kind& kind) {
-    const std::string path = (std::filesystem::temp_directory_path() / kind.file).string();
-    if (std::filesystem::exists(path)) return path;
-    const std::string partial = path + ".part" + path.substr(path.rfind('.'));
-    const std::string command = std::string("ffmpeg -nostdin -v error -y -f lavfi -i ") + kind.source +
-                                " -pix_fmt yuv420p " + kind.args + " " + partial;
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg failed");
-    std::filesystem::rename(partial, path);
-    return path;
-}
+std::string MakeMovie(const Kind& kind) { return CachedMovie(kind.file, kind.source, kind.args); }
 
 struct Cost {
     double seconds;

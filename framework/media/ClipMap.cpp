@@ -88,7 +88,7 @@ void ClipMap::PlaceClips() noexcept {
 
 std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts, StreamTicks pts,
                                           StreamTicks length) noexcept {
-    if (Restarts(dts)) {
+    if (Restarts(position, dts)) {
         // A second restart before the first has a byte: both move the packets from here on.
         const StreamTicks before = PendingStep();
         mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0, mLatestShown};
@@ -99,6 +99,7 @@ std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts
     if (mFed < std::numeric_limits<int>::max()) ++mFed;
     mPrevious = dts;
     mPreviousEnd = AddTicks(dts, length);
+    mPreviousGuessed = position < 0;
     if (!mPending || position < 0) return std::nullopt;
     Clip found = *mPending;
     found.begin = position;

@@ -101,10 +101,15 @@ public:
     // The next packet read: its byte (negative where unknown), decoding and display times and
     // length. The clip that begins at or before it, once a packet with a byte position says where.
     std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks pts, StreamTicks length) noexcept;
-    // Whether a packet of that decoding time, fed next, would begin a clip.
-    bool Restarts(StreamTicks dts) const noexcept {
+    // Whether a packet at that byte (negative where unknown) and of that decoding time, fed next,
+    // would begin a clip.
+    bool Restarts(std::int64_t position, StreamTicks dts) const noexcept {
+        // A packet without a byte position (one of several pictures in one MPEG-PS packet) has
+        // times the demuxer made up, which it makes up otherwise after a seek: measured from
+        // there, only a step back from the decoding time itself counts.
+        const bool guessed = position < 0 || mPreviousGuessed;
         const bool warming = mWarming && mFed <= mRule.warmUp;
-        return mHasPrevious && mRule.IsRestart(warming ? mPrevious : mPreviousEnd, mPreviousEnd, dts);
+        return mHasPrevious && mRule.IsRestart(warming || guessed ? mPrevious : mPreviousEnd, mPreviousEnd, dts);
     }
     // The step of a clip found to begin that has no byte yet (0 for none): the packets fed since
     // it began are moved by it too.
@@ -124,6 +129,7 @@ private:
     bool mHasPrevious = false;
     StreamTicks mPrevious = 0;
     StreamTicks mPreviousEnd = 0;
+    bool mPreviousGuessed = false;
     // The latest display time fed since the last clip began.
     StreamTicks mLatestShown = kNoTime;
     std::optional<Clip> mPending;

@@ -138,7 +138,7 @@ void PacketScanner::NoteKeyframe(const Packet& packet) {
 
 void PacketScanner::TrackClips(ClipMap& map, RestartDetector& detector, const Packet& packet) {
     // Keyframes of two clips lie no interval apart.
-    if (detector.Restarts(packet.dts)) mGap.Break();
+    if (detector.Restarts(packet.position, packet.dts)) mGap.Break();
     if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.pts, packet.length)) {
         map.Add(clip->begin, clip->first, clip->step, clip->lastBefore);
     }

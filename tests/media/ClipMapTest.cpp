@@ -73,6 +73,9 @@ const DetectionCase kDetections[] = {
     {"StepBackPastATenthFromWhereThePacketBeforeEnds",
      {{0, 100 * kFrame}, {100, 101 * kFrame - kSecond / 10 - 1}},
      {{100, 101 * kFrame - kSecond / 10 - 1, kSecond / 10 + 1}}},
+    // Times the demuxer made up for a packet without a byte position count only where they step
+    // back from the decoding time before.
+    {"SmallStepBackWithoutAPosition", {{0, 100 * kFrame}, {-1, 101 * kFrame - kSecond / 10 - 1}, {300, 102 * kFrame}}, {}},
     // Before the decoder's first frame comes out, the step back counts from the packet before's
     // decoding time: two frames, then a clip stamped a frame before them, is no restart there.
     {"ShortFirstClipBeforeAFrameComesOut", {{0, 35 * kFrame}, {100, 36 * kFrame}, {200, 34 * kFrame}}, {}, true},

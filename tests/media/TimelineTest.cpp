@@ -77,6 +77,9 @@ const TimelineMovie kMovies[] = {
     {"ShortClipFirstInALargeFile", "ts", kH264, 10, 20, {{2}, {150}}, false, "-muxrate 40000000"},
     {"ShortClipBetweenLongOnesInALargeFile", "ts", kH264, 10, 20, {{100}, {3}, {100}}, false, "-muxrate 40000000"},
     {"ThreeVobClips", "vob", kMpeg2, 25, 12, {{50}, {60}, {40}}, false, "", "", 0, false},
+    // At 24 frames a second the demuxer makes up the times of most pictures, and makes them up
+    // otherwise after a seek.
+    {"VobAt24Frames", "vob", kMpeg2, 24, 12, {{96}}, false, "", "", 0, false},
     // The second clip ends a few seconds before its timestamps reach 2^33 ticks of 1/90000 s
     // (95443.7 s), where MPEG-TS timestamps wrap.
     {"JoinedToOneNearTheWrap", "ts", kH264, 10, 20, {{40, 0}, {60, 95432}}},

@@ -4,13 +4,15 @@
 //
 // Usage: bench_timeline CACHE_FOLDER [--budget=SECONDS] [SECTION...]
 //
-// The movies are made with the ffmpeg command line (lavfi testsrc2, 25 fps) into CACHE_FOLDER and
-// kept there: a later run reuses them, so its figures compare and the big files are made once.
+// The movies are made with the ffmpeg command line (lavfi testsrc2, 25 fps unless a section says
+// otherwise) into CACHE_FOLDER and kept there: a later run reuses them, so its figures compare and
+// the big files are made once.
 // SECTION is a letter or a name (below); without one every section runs. Each case runs in a
 // child process of its own (its own processor time, nothing cached from the case before); a step
 // (an open, a move, a read in order) that takes longer than the budget (60 s unless given, 0 for
-// none) is reported as such and ends its case. Every table prints the wall-clock time, the
-// processor time of all threads, and the frames decoded (FramesDecoded) that the step cost.
+// none) is reported as such and ends its case. The tables of A to F print the wall-clock time,
+// the processor time of all threads, and the frames decoded (FramesDecoded) that the step cost;
+// G prints the frames decoded alone.
 //
 //   A table   the timeline of small joined, jumping and plain files: ffmpeg's frame count and
 //             last frame end (framemd5 with the demuxer's time base, times from its first
@@ -24,6 +26,12 @@
 //   E small   300 steps in order across a join; three VOB clips read in order; opening a TS whose
 //             video stops after 10 s while its sound goes on for 20 min, against its video alone.
 //   F open    opening a 60-min MPEG-TS made of two 30-min clips against a plain one (median of 5).
+//   G joins   small joined files (rate and B-frame changes, short clips, jumps, padded files):
+//             ffmpeg's frames against reading in order as in A, our Duration after opening and
+//             after reading, then moves on fresh instances (three seeds of 16 random moves, and
+//             both sides of each join, alone and in turn): how many show another frame than
+//             reading in order does there (its start or its pixels), and the most frames one
+//             move decoded.
 //
 // A move is SetPosition followed by Picture(), as a player shows it; steps in order are
 // SetPosition(NextFrameStart()) alone.
@@ -50,6 +58,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -381,16 +390,19 @@ struct Reading {
 };
 
 // Steps from the first frame with SetPosition(NextFrameStart()) until the position stops
-// growing (or `cap` frames, against a loop that never ends).
-Reading ReadInOrder(fw::EditableMovie& movie, std::size_t cap) {
+// growing (or `cap` frames, against a loop that never ends). With `pictures`, keeps Picture() of
+// every frame there, in the order of `starts` (its cost then counts in the reading's).
+Reading ReadInOrder(fw::EditableMovie& movie, std::size_t cap, std::vector<fw::Ref<fw::Picture>>* pictures = nullptr) {
     Reading reading;
     const std::uint64_t decoded = movie.FramesDecoded();
     const Stopwatch watch;
     reading.starts.push_back(movie.Position());
+    if (pictures != nullptr) pictures->push_back(movie.Picture());
     while (!(reading.capped = reading.starts.size() >= cap)) {
         movie.SetPosition(movie.NextFrameStart());
         if (movie.Position() <= reading.starts.back()) break;
         reading.starts.push_back(movie.Position());
+        if (pictures != nullptr) pictures->push_back(movie.Picture());
     }
     reading.cost = {watch.WallMs(), watch.CpuMs(), static_cast<double>(movie.FramesDecoded() - decoded)};
     return reading;
@@ -411,6 +423,19 @@ std::string JoinedVobs(Cache& cache) {
                         {cache.Vob("a-clip-8s.vob", 8), cache.Vob("a-clip-5s.vob", 5), cache.Vob("a-clip-7s.vob", 7)});
 }
 
+// How many frames read in order start more than kTolerance from ffmpeg's frame of the same
+// index; the first of them is added to `note`.
+std::size_t FramesOff(const Reading& reading, const Reference& reference, std::string& note) {
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < std::min(reading.starts.size(), reference.starts.size()); ++i) {
+        if (std::abs(reading.starts[i] - reference.starts[i]) <= kTolerance) continue;
+        if (off++ == 0)
+            note += "first off at frame " + std::to_string(i) + ": " + Seconds(reading.starts[i]) + " s, ffmpeg " +
+                    Seconds(reference.starts[i]) + " s";
+    }
+    return off;
+}
+
 // One row of the timeline table: ffmpeg's frames against ours, read in order from the start.
 void MeasureTimeline(const std::string& name, const std::string& path) {
     const Reference reference = FfmpegFrames(path);
@@ -422,13 +447,7 @@ void MeasureTimeline(const std::string& name, const std::string& path) {
         DisarmBudget();
         std::string note = reading.capped ? "stopped after " + std::to_string(reading.starts.size()) + " frames; " : "";
         if (movie->Duration() != duration) note += "Duration after reading " + Seconds(movie->Duration()) + " s; ";
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < std::min(reading.starts.size(), reference.starts.size()); ++i) {
-            if (std::abs(reading.starts[i] - reference.starts[i]) <= kTolerance) continue;
-            if (off++ == 0)
-                note += "first off at frame " + std::to_string(i) + ": " + Seconds(reading.starts[i]) + " s, ffmpeg " +
-                        Seconds(reference.starts[i]) + " s";
-        }
+        const std::size_t off = FramesOff(reading, reference, note);
         std::printf("| %s | %zu | %.3f | %.3f | %zu | %zu | %.1f | %.1f | %.0f | %s |\n", name.c_str(),
                     reference.starts.size(), reference.end, duration, reading.starts.size(), off, reading.cost.wallMs,
                     reading.cost.cpuMs, reading.cost.frames, note.c_str());
@@ -569,6 +588,176 @@ void JoinedOpens(Cache& cache) {
     MeasureOpens("TS 60 min plain", cache.HdTs("b-720p-60min.ts", 3600), 1);
 }
 
+// Small joined files, each clip made on its own and joined with cat: how the frames read in order
+// compare with ffmpeg's, and whether moves on fresh instances land where reading in order does.
+
+// How a clip is encoded and muxed.
+struct ClipEncoding {
+    const char* args;
+    const char* format;
+    const char* extension;
+};
+
+// H.264, a keyframe every 20 frames, two B-frames, in MPEG-TS.
+const ClipEncoding kJoinTs{"-pix_fmt yuv420p -c:v libx264 -g 20 -keyint_min 20 -sc_threshold 0 -bf 2", "mpegts", "ts"};
+// MPEG-2, a keyframe every 12 frames, two B-frames, in MPEG-PS (DVD flavour).
+const ClipEncoding kJoinVob{"-pix_fmt yuv420p -c:v mpeg2video -g 12 -bf 2 -q:v 4", "vob", "vob"};
+
+struct JoinClip {
+    int frames;
+    double offset = -1;      // where its timestamps start (-output_ts_offset, s); below 0 the muxer's own
+    int rate = 0;            // frames a second; 0 for the file's
+    const char* extra = "";  // further ffmpeg arguments for this clip alone
+};
+
+struct JoinedFile {
+    const char* name;
+    int rate;
+    std::vector<JoinClip> clips;
+    const char* extra = "";  // further ffmpeg arguments for every clip
+    const ClipEncoding* encoding = &kJoinTs;
+};
+
+const JoinedFile kJoinedFiles[] = {
+    // A one-frame clip whose stamps start again, between clips padded to 4 Mbit/s (about 10 MB).
+    {"ShortClipMissedBySamples", 10, {{100, 0}, {1, 3}, {100, 10}}, "-muxrate 4000000"},
+    {"OneFrameBeforeAJump", 10, {{1, 100}, {100, 200}}},
+    {"ThreeFramesBeforeAJump", 10, {{3, 100}, {100, 200}}},
+    {"JumpOf12SecondsInAPaddedFile", 10, {{300, 0}, {300, 42}}, "-muxrate 3000000"},
+    {"RateFrom25To30To25", 25, {{50}, {60, -1, 30}, {50}}},
+    {"RateFrom50To25To50", 50, {{100}, {50, -1, 25}, {100}}},
+    {"RateFrom10To25", 25, {{20, -1, 10}, {50}}},
+    {"BFramesTwoThenNone", 10, {{60}, {60, -1, 0, "-bf 0"}}},
+    {"BFramesNoneThenTwo", 10, {{60, -1, 0, "-bf 0"}, {60}}},
+    // Short clips whose stamps start where the first clip's do.
+    {"TwoFramesBetweenLongOnes", 25, {{100}, {2}, {100}}},
+    {"ThreeFramesWithTheStampsOfTheClipBefore", 25, {{200}, {3}, {200}}},
+    // Stamped less than a frame before the last frame of the clip before.
+    {"ClipStampedJustBeforeTheLastFrame", 25, {{50, 0}, {50, 1.94}}},
+    {"VobRateFrom24To30", 24, {{48}, {60, -1, 30}}, "", &kJoinVob},
+};
+
+// Makes the clips of `file` and joins them; `joins` gets the index of each clip's first frame
+// from the second clip on, counted in the frames made.
+std::string MakeJoinedFile(Cache& cache, const JoinedFile& file, std::vector<std::size_t>& joins) {
+    const ClipEncoding& encoding = *file.encoding;
+    std::vector<std::string> parts;
+    std::size_t frames = 0;
+    for (std::size_t i = 0; i < file.clips.size(); ++i) {
+        const JoinClip& clip = file.clips[i];
+        std::string args = "-f lavfi -i testsrc2=s=160x120:r=" + std::to_string(clip.rate > 0 ? clip.rate : file.rate) +
+                           " -frames:v " + std::to_string(clip.frames) + " " + encoding.args + " " + file.extra + " " +
+                           clip.extra;
+        if (clip.offset >= 0) args += " -output_ts_offset " + std::to_string(clip.offset);
+        args += " -f " + std::string(encoding.format);
+        parts.push_back(cache.Encoded(
+            "g-" + std::string(file.name) + "-" + std::to_string(i) + "." + encoding.extension, args));
+        if (i > 0) joins.push_back(frames);
+        frames += static_cast<std::size_t>(clip.frames);
+    }
+    return cache.Joined("g-" + std::string(file.name) + "." + encoding.extension, parts);
+}
+
+bool SamePixels(const fw::Ref<fw::Picture>& a, const fw::Ref<fw::Picture>& b) {
+    if (a.IsNil() || b.IsNil()) return a.IsNil() && b.IsNil();
+    return a->Width() == b->Width() && a->Height() == b->Height() &&
+           std::equal(a->Pixels(), a->Pixels() + static_cast<std::size_t>(a->Width()) * a->Height(), b->Pixels());
+}
+
+// One row of the joins table: ffmpeg's frames against ours read in order, then moves on fresh
+// instances, each checked against the frame that reading in order shows there.
+void MeasureJoins(const std::string& name, const std::string& path, const std::vector<std::size_t>& joins) {
+    const Reference reference = FfmpegFrames(path);
+    RunCase(name, [&] {
+        const auto stopRow = [&](const std::string& step) {
+            return "| " + name + " | | | | | | | | | stopped over the budget of " + BudgetSeconds() + " s in " + step +
+                   "; the case's later steps not run |\n";
+        };
+        ArmBudget(stopRow("open and read in order"));
+        const fw::Ref<fw::EditableMovie> movie = OpenOrThrow(path);
+        const double durationAtOpen = movie->Duration();
+        std::vector<fw::Ref<fw::Picture>> pictures;
+        const Reading reading = ReadInOrder(*movie, ReadingCap(reference), &pictures);
+        DisarmBudget();
+        const double duration = movie->Duration();
+        const std::vector<double>& starts = reading.starts;
+        std::string note = reading.capped ? "stopped after " + std::to_string(starts.size()) + " frames; " : "";
+        const std::size_t off = FramesOff(reading, reference, note);
+
+        // A move to `seconds`, right when it shows frame `k` of reading in order, pixel for pixel.
+        std::size_t made = 0;
+        std::size_t wrong = 0;
+        std::uint64_t most = 0;
+        std::string firstWrong;
+        const auto move = [&](fw::EditableMovie& on, std::size_t k, double seconds, const std::string& what) {
+            ArmBudget(stopRow(what));
+            const std::uint64_t decoded = on.FramesDecoded();
+            on.SetPosition(seconds);
+            const fw::Ref<fw::Picture> picture = on.Picture();
+            most = std::max(most, on.FramesDecoded() - decoded);
+            DisarmBudget();
+            ++made;
+            const bool placed = on.Position() == starts[k];
+            if (placed && SamePixels(picture, pictures[k])) return;
+            if (wrong++ > 0) return;
+            firstWrong = what + " to frame " + std::to_string(k) + " at " + Seconds(seconds) + " s: " +
+                         (placed ? "its pixels differ" : "shows " + Seconds(on.Position()) + " s");
+        };
+        const auto fresh = [&](const std::string& what) {
+            ArmBudget(stopRow("the open for " + what));
+            fw::Ref<fw::EditableMovie> opened = OpenOrThrow(path);
+            DisarmBudget();
+            return opened;
+        };
+        const auto end = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : duration; };
+        const auto middle = [&](std::size_t k) { return (starts[k] + end(k)) / 2; };
+
+        // Random moves, drawn as the timeline test draws them.
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            const std::string moves = "seed " + std::to_string(seed);
+            const fw::Ref<fw::EditableMovie> seeded = fresh(moves);
+            std::mt19937 random(seed);
+            std::uniform_int_distribution<std::size_t> frame(0, starts.size() - 1);
+            std::uniform_real_distribution<double> within(0.0, 0.999);
+            for (int i = 0; i < 16; ++i) {
+                const std::size_t k = frame(random);
+                const double t = starts[k] + within(random) * (end(k) - starts[k]);
+                move(*seeded, k, t, moves + " move " + std::to_string(i + 1));
+            }
+        }
+        // At each join: the frames on both sides, each on a fresh instance, then on one instance
+        // after, before, after again and on to the last frame.
+        for (const std::size_t first : joins) {
+            const std::string join = "join at frame " + std::to_string(first);
+            if (first >= starts.size()) {
+                note += "; " + join + " past the frames read";
+                continue;
+            }
+            for (const std::size_t k : {first - 1, first}) move(*fresh(join), k, middle(k), join + ", fresh");
+            const fw::Ref<fw::EditableMovie> one = fresh(join);
+            int step = 0;
+            for (const std::size_t k : {first, first - 1, first, starts.size() - 1})
+                move(*one, k, middle(k), join + ", in turn " + std::to_string(++step));
+        }
+        if (wrong > 0) note += std::string(note.empty() ? "" : "; ") + "first wrong: " + firstWrong;
+        std::printf("| %s | %zu | %.3f | %zu | %zu | %.3f | %.3f | %zu / %zu | %llu | %s |\n", name.c_str(),
+                    reference.starts.size(), reference.end, starts.size(), off, durationAtOpen, duration, wrong, made,
+                    static_cast<unsigned long long>(most), note.c_str());
+    });
+}
+
+void JoinTable(Cache& cache) {
+    std::printf(
+        "| movie | ffmpeg frames | ffmpeg end s | our frames in order | frames > 2 ms off | our Duration s, after "
+        "opening | after reading in order | moves wrong / made | most frames decoded by a move | notes |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    for (const JoinedFile& file : kJoinedFiles) {
+        std::vector<std::size_t> joins;
+        const std::string path = MakeJoinedFile(cache, file, joins);
+        MeasureJoins(file.name, path, joins);
+    }
+}
+
 struct Section {
     const char* letter;
     const char* name;
@@ -599,6 +788,11 @@ const Section kSections[] = {
      SmallCosts},
     {"F", "open", "opening a joined 60-min MPEG-TS against a plain one",
      "the 30-min clip of C joined to itself with cat; the 60-min file of B", JoinedOpens},
+    {"G", "joins", "reading in order and moves in small joined files",
+     "testsrc2 160 x 120; H.264 (x264, keyframe every 20 frames, 2 B-frames) in MPEG-TS, MPEG-2 (keyframe every 12 "
+     "frames, 2 B-frames, q 4) in VOB; each clip made on its own with the rate, -output_ts_offset, -muxrate and "
+     "B-frames its movie names, joined with cat",
+     JoinTable},
 };
 
 bool Names(const Section& section, const std::string& word) {

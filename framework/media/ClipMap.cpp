@@ -30,9 +30,15 @@ std::size_t ClipMap::IndexAtTime(StreamTicks t) const noexcept {
     // Clips follow one another on the timeline as they do in the file.
     std::size_t index = 0;
     for (std::size_t i = 1; i < mClips.size(); ++i) {
-        if (mClips[i].Start() <= t) index = i;
+        const StreamTicks before = ShownBefore(i);
+        if (mClips[i].Start() <= t && (before == kNoTime || before < t)) index = i;
     }
     return index;
+}
+
+StreamTicks ClipMap::ShownBefore(std::size_t index) const noexcept {
+    if (index == 0 || index >= mClips.size() || mClips[index].lastBefore == kNoTime) return kNoTime;
+    return AddTicks(mClips[index].lastBefore, mClips[index - 1].offset);
 }
 
 std::int64_t ClipMap::EndOf(std::size_t index) const noexcept {
@@ -43,12 +49,12 @@ StreamTicks ClipMap::ToTimeline(std::int64_t position, StreamTicks stamp) const 
     return AddTicks(stamp, mClips[IndexAtByte(position)].offset);
 }
 
-bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step) {
+bool ClipMap::Add(std::int64_t begin, StreamTicks first, StreamTicks step, StreamTicks lastBefore) {
     if (begin <= 0) return false;
     const auto at = std::lower_bound(mClips.begin(), mClips.end(), begin,
                                      [](const Clip& clip, std::int64_t p) { return clip.begin < p; });
     if (at != mClips.end() && at->begin == begin) return false;
-    mClips.insert(at, Clip{begin, first, step, 0});
+    mClips.insert(at, Clip{begin, first, step, 0, lastBefore});
     PlaceClips();
     return true;
 }
@@ -62,7 +68,7 @@ bool ClipMap::Adopt(const ClipMap& exact, std::int64_t upTo) {
         if (clip.begin >= upTo) clips.push_back(clip);
     }
     const auto same = [](const Clip& a, const Clip& b) {
-        return a.begin == b.begin && a.first == b.first && a.step == b.step;
+        return a.begin == b.begin && a.first == b.first && a.step == b.step && a.lastBefore == b.lastBefore;
     };
     if (std::equal(clips.begin(), clips.end(), mClips.begin(), mClips.end(), same)) return false;
     mClips = std::move(clips);
@@ -80,12 +86,15 @@ void ClipMap::PlaceClips() noexcept {
     }
 }
 
-std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept {
+std::optional<Clip> RestartDetector::Feed(std::int64_t position, StreamTicks dts, StreamTicks pts,
+                                          StreamTicks length) noexcept {
     if (Restarts(dts)) {
         // A second restart before the first has a byte: both move the packets from here on.
         const StreamTicks before = PendingStep();
-        mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0};
+        mPending = Clip{-1, dts, AddTicks(before, SubtractTicks(mPreviousEnd, dts)), 0, mLatestShown};
+        mLatestShown = kNoTime;
     }
+    mLatestShown = std::max(mLatestShown, pts);
     mHasPrevious = true;
     if (mFed < std::numeric_limits<int>::max()) ++mFed;
     mPrevious = dts;
@@ -107,11 +116,10 @@ std::vector<MoveWay> PlanMove(const ClipMap& map, const std::vector<Keyframe>& k
     // A keyframe met before, at or before the target and near it: the cheapest landing.
     const auto after = std::upper_bound(known.begin(), known.end(), target,
                                         [](StreamTicks t, const Keyframe& keyframe) { return t < keyframe.stamp; });
+    // (Ahead, one that reading has passed lies within decoding on's reach, taken above.)
     if (after != known.begin()) {
         const Keyframe& keyframe = *std::prev(after);
-        // Ahead, one that reading has passed is no better than decoding on.
-        const bool unread = !forward || keyframe.stamp > reading.read;
-        if (unread && SubtractTicks(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
+        if (SubtractTicks(target, keyframe.stamp) <= limits.stepOn) ways.push_back(MoveWay::LandOn(keyframe));
     }
     // Back to near the start: the file's first frame, as opening it shows it.
     if (!forward && SubtractTicks(target, limits.origin) <= limits.stepOn) ways.push_back(MoveWay::OpenAgain());

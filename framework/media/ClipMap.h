@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct RestartRule {
     bool IsRestart(StreamTicks reference, StreamTicks previousEnd, StreamTicks dts) const noexcept;
 };
 
+constexpr StreamTicks kNoTime = std::numeric_limits<StreamTicks>::min();
+
 // A stretch of the file whose timestamps grow.
 struct Clip {
     std::int64_t begin = 0;  // byte where its first video packet starts
@@ -42,6 +45,9 @@ struct Clip {
     StreamTicks step = 0;
     // Added to the file's stamps to place them on the timeline: the sum of the steps so far.
     StreamTicks offset = 0;
+    // The latest display time of the clip before, in that clip's stamps (kNoTime for none): frames
+    // of this clip shown at or before it come after it when reading on, or not at all.
+    StreamTicks lastBefore = kNoTime;
 
     StreamTicks Start() const noexcept;  // where the clip begins on the timeline
 };
@@ -58,8 +64,12 @@ public:
     const Clip& operator[](std::size_t index) const { return mClips[index]; }
     // The clip that holds the packet starting at that byte.
     std::size_t IndexAtByte(std::int64_t position) const noexcept;
-    // The last clip that begins on the timeline at or before t.
+    // The clip whose frames reading on shows at t: the last that begins on the timeline at or
+    // before t, after the latest frame of the clip before it.
     std::size_t IndexAtTime(StreamTicks t) const noexcept;
+    // Where the latest frame before clip `index` is shown on the timeline (kNoTime where unknown):
+    // reading on shows no frame of that clip at or before it in its own place.
+    StreamTicks ShownBefore(std::size_t index) const noexcept;
     // Where the clip's bytes end: where the next one begins (the largest int64 for the last).
     std::int64_t EndOf(std::size_t index) const noexcept;
     // A file stamp of the packet at that byte, placed on the timeline.
@@ -67,7 +77,7 @@ public:
 
     // A clip found to begin at that byte, with its first stamp and step; the clips after it move
     // along. false where a clip begins there already.
-    bool Add(std::int64_t begin, StreamTicks first, StreamTicks step);
+    bool Add(std::int64_t begin, StreamTicks first, StreamTicks step, StreamTicks lastBefore = kNoTime);
     // The clips that a reading of every packet before byte `upTo` found (`exact`), in place of
     // those the map had there; the clips after it stay. Whether the map changed.
     bool Adopt(const ClipMap& exact, std::int64_t upTo);
@@ -88,9 +98,9 @@ public:
     explicit RestartDetector(RestartRule rule, bool fromFileStart = false) noexcept
         : mRule(rule), mWarming(fromFileStart) {}
 
-    // The next packet read: its byte (negative where unknown), decoding time and length. The clip
-    // that begins at or before it, once a packet with a byte position says where.
-    std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks length) noexcept;
+    // The next packet read: its byte (negative where unknown), decoding and display times and
+    // length. The clip that begins at or before it, once a packet with a byte position says where.
+    std::optional<Clip> Feed(std::int64_t position, StreamTicks dts, StreamTicks pts, StreamTicks length) noexcept;
     // Whether a packet of that decoding time, fed next, would begin a clip.
     bool Restarts(StreamTicks dts) const noexcept {
         const bool warming = mWarming && mFed <= mRule.warmUp;
@@ -103,6 +113,7 @@ public:
     void Reset() noexcept {
         mWarming = false;
         mHasPrevious = false;
+        mLatestShown = kNoTime;
         mPending.reset();
     }
 
@@ -113,6 +124,8 @@ private:
     bool mHasPrevious = false;
     StreamTicks mPrevious = 0;
     StreamTicks mPreviousEnd = 0;
+    // The latest display time fed since the last clip began.
+    StreamTicks mLatestShown = kNoTime;
     std::optional<Clip> mPending;
 };
 

@@ -10,8 +10,6 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <atomic>
 #include <iterator>
 #include <limits>
@@ -84,6 +82,7 @@ private:
     double DurationOf(const media::VideoDecoder& decoder) const;
     void RaiseDuration(double seconds);
     void FollowSurvey(StreamTicks target);
+    double DeclaredDurationOf(const media::VideoDecoder& decoder) const;
     bool FetchAhead();
     void TakeAhead();
     void StepTo(StreamTicks target);
@@ -230,11 +229,18 @@ EditableMovie::Impl::Impl(std::string path, std::unique_ptr<media::VideoDecoder>
       mDuration(end ? mClock.SecondsAt(*end) : DurationOf(*mDecoder)) {}
 
 // The span the video stream's frames cover, from its first frame: the stream's own duration,
-// or the container's when the stream has none (the container's may include longer sound).
+// or the container's when the stream has none (the container's may include longer sound), and at
+// least to where the last packets' display times say the last frame ends.
+double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
+    const double declared = DeclaredDurationOf(decoder);
+    const std::optional<StreamTicks> end = decoder.PacketsEnd();
+    return end ? std::max(declared, mClock.SecondsAt(*end)) : declared;
+}
+
 // The stream's duration counts from its own first timestamp, which is the first frame even where
 // the decoded frames come out stamped later: an AVI stores no display times, and with B-frames
 // FFmpeg's guessed frame times lag by the frames held back for reordering.
-double EditableMovie::Impl::DurationOf(const media::VideoDecoder& decoder) const {
+double EditableMovie::Impl::DeclaredDurationOf(const media::VideoDecoder& decoder) const {
     const AVStream& stream = decoder.Stream();
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
         const StreamTicks start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : mClock.Origin();
@@ -355,14 +361,24 @@ bool EditableMovie::Impl::ShouldSeekForward(StreamTicks target) const {
 // the largest met, and at least a few frames.
 StreamTicks EditableMovie::Impl::StepOnLength() const {
     const StreamTicks gap = std::max(mDecoder->LargestKeyframeGap(), mScanner ? mScanner->LargestKeyframeGap() : 0);
-    return std::max(gap, kFramesWorthStepping * mDecoder->NominalFrameTicks());
+    return std::max(gap, media::MultiplyTicks(mDecoder->NominalFrameTicks(), kFramesWorthStepping));
 }
 
 // Seeks to a picture that decodes whole shown at or before target, then decodes forward to it.
 // Where no seek by time finds one, the movie goes back to its start, by each way a container may
 // know, and at last by opening the file again.
 void EditableMovie::Impl::SeekAndStepTo(StreamTicks target) {
-    if (SeekByTime(target) || LandAtStart()) {
+    const bool repaired = mDecoder->StampsRepaired();
+    if (SeekByTime(target)) {
+        StepTo(target);
+        // The first stamps to need repair came after this landing, which handed frames out as
+        // soon as they decoded whole: it lands again, as it does from now on.
+        if (repaired || !mDecoder->StampsRepaired() || SeekByTime(target)) {
+            StepTo(target);
+            return;
+        }
+    }
+    if (LandAtStart()) {
         StepTo(target);
     } else {
         Lost();
@@ -381,7 +397,7 @@ bool EditableMovie::Impl::SeekByTime(StreamTicks target) {
         const StreamTicks seekAt = media::SubtractTicks(aim, back);
         if (seekAt <= mClock.Origin()) break;
         if (mDecoder->SeekTo(seekAt, target) && LandAtOrBefore(target)) return true;
-        back *= 4;
+        back = media::MultiplyTicks(back, 4);
     }
     return false;
 }
@@ -459,8 +475,11 @@ bool EditableMovie::Impl::SeekInClip(std::size_t clip, StreamTicks time, StreamT
     return false;
 }
 
+// Lands on the keyframe whose packet starts at that byte. Its clip's first frames come, when
+// reading on, after the last frame of the clip before: they are placed so here too.
 bool EditableMovie::Impl::LandOn(std::int64_t position, StreamTicks target) {
-    return mDecoder->SeekToByte(position) && LandAtOrBefore(target);
+    const std::size_t clip = mClips->IndexAtByte(position);
+    return mDecoder->SeekToByte(position, mClips->ShownBefore(clip)) && LandAtOrBefore(target);
 }
 
 // Keeps the whole keyframes met in a file whose timestamps may start again, so that a move near

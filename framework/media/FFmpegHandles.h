@@ -18,6 +18,15 @@ extern "C" {
 
 namespace fw::media {
 
+// A packet's decoding time where it has one, else its display time (AV_NOPTS_VALUE for neither).
+inline std::int64_t DecodingTimeOf(const AVPacket& packet) noexcept {
+    return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+}
+// Its display time where it has one, else its decoding time.
+inline std::int64_t DisplayTimeOf(const AVPacket& packet) noexcept {
+    return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+}
+
 template <class T>
 struct AvDeleter;
 

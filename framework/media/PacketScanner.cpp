@@ -98,7 +98,7 @@ PacketScanner::PacketScanner(std::unique_ptr<WindowedFile> file, FormatContextPt
 PacketScanner::~PacketScanner() = default;
 
 bool PacketScanner::SeekTo(std::int64_t place, std::int64_t end) {
-    mLastKeyframe.reset();
+    mGap.Break();
     mFile->SetEnd(end);
     return av_seek_frame(mFormat.get(), -1, std::max<std::int64_t>(place, 0), AVSEEK_FLAG_BYTE) >= 0;
 }
@@ -110,8 +110,8 @@ std::optional<PacketScanner::Packet> PacketScanner::Next(std::int64_t limit) {
             av_packet_unref(mPacket.get());
             return std::nullopt;
         }
-        const StreamTicks dts = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
-        const StreamTicks pts = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        const StreamTicks dts = DecodingTimeOf(p);
+        const StreamTicks pts = DisplayTimeOf(p);
         const bool usable = p.stream_index == mStreamIndex && dts != AV_NOPTS_VALUE;
         // A packet lasts as long as the demuxer says, else a frame of the stream's frame rate.
         const Packet packet{p.pos, dts, pts, p.duration > 0 ? p.duration : mNominalLength,
@@ -133,18 +133,14 @@ std::optional<PacketScanner::Packet> PacketScanner::FirstFrom(std::int64_t place
 bool PacketScanner::AtFileStart(std::int64_t place) const noexcept { return place <= std::max<std::int64_t>(mWarmUpEnd, 0); }
 
 void PacketScanner::NoteKeyframe(const Packet& packet) {
-    if (!packet.key) return;
-    if (mLastKeyframe && packet.dts > *mLastKeyframe) {
-        mLargestGap = std::max(mLargestGap, SubtractTicks(packet.dts, *mLastKeyframe));
-    }
-    mLastKeyframe = packet.dts;
+    if (packet.key) mGap.Note(packet.dts);
 }
 
 void PacketScanner::TrackClips(ClipMap& map, RestartDetector& detector, const Packet& packet) {
     // Keyframes of two clips lie no interval apart.
-    if (detector.Restarts(packet.dts)) mLastKeyframe.reset();
-    if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.length)) {
-        map.Add(clip->begin, clip->first, clip->step);
+    if (detector.Restarts(packet.dts)) mGap.Break();
+    if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.pts, packet.length)) {
+        map.Add(clip->begin, clip->first, clip->step, clip->lastBefore);
     }
 }
 
@@ -354,7 +350,8 @@ std::optional<Keyframe> PacketScanner::KeyframeAtOrBefore(ClipMap& map, std::siz
     }
     // Read from a keyframe interval before the time (and a few frames for reordering), further
     // back where none lies there.
-    StreamTicks back = AddTicks(std::max(mLargestGap, 16 * mNominalLength), 4 * mNominalLength);
+    StreamTicks back =
+        AddTicks(std::max(mGap.Largest(), MultiplyTicks(mNominalLength, 16)), MultiplyTicks(mNominalLength, 4));
     // Where the look back starts: the time, or where the last read began when the time lies past
     // the clip's end.
     StreamTicks anchor = time;

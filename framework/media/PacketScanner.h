@@ -41,7 +41,7 @@ public:
     // whose bytes the file holds whole.
     std::optional<StreamTicks> EndOfHeldPackets(StreamTicks keyframe);
     // The largest distance between two keyframes read one after the other.
-    StreamTicks LargestKeyframeGap() const noexcept { return mLargestGap; }
+    StreamTicks LargestKeyframeGap() const noexcept { return mGap.Largest(); }
 
     // How far a reading of the whole file has come: every clip beginning before byte `readTo`
     // is in the map, and the packets read reach `reached` on the timeline (decoding times).
@@ -112,8 +112,7 @@ private:
     std::int64_t mWarmUpEnd = -1;
     // The last video packet of the file, once FramesEnd has found it.
     std::optional<Packet> mLastVideo;
-    std::optional<StreamTicks> mLastKeyframe;
-    StreamTicks mLargestGap = 0;
+    KeyframeGap mGap;
 };
 
 }  // namespace fw::media

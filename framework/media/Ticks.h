@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace fw::media {
 
@@ -21,5 +23,30 @@ inline StreamTicks SubtractTicks(StreamTicks a, StreamTicks b) noexcept {
     if (!__builtin_sub_overflow(a, b, &difference)) return difference;
     return b < 0 ? std::numeric_limits<StreamTicks>::max() : std::numeric_limits<StreamTicks>::min();
 }
+
+// A length n times over, stopping at the int64 bounds: a hostile rate and time base can make a
+// frame last nearly anything.
+inline StreamTicks MultiplyTicks(StreamTicks length, std::int64_t n) noexcept {
+    StreamTicks product;
+    if (!__builtin_mul_overflow(length, n, &product)) return product;
+    return (length < 0) != (n < 0) ? std::numeric_limits<StreamTicks>::min() : std::numeric_limits<StreamTicks>::max();
+}
+
+// The largest distance between two keyframes read one after the other: how far before a target
+// the keyframe to decode from may lie.
+class KeyframeGap {
+public:
+    void Note(StreamTicks keyframe) noexcept {
+        if (mLast && keyframe > *mLast) mLargest = std::max(mLargest, SubtractTicks(keyframe, *mLast));
+        mLast = keyframe;
+    }
+    // The next keyframe follows none read before (after a seek, or where timestamps start again).
+    void Break() noexcept { mLast.reset(); }
+    StreamTicks Largest() const noexcept { return mLargest; }
+
+private:
+    std::optional<StreamTicks> mLast;
+    StreamTicks mLargest = 0;
+};
 
 }  // namespace fw::media

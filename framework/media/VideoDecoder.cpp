@@ -31,6 +31,17 @@ constexpr const char* kMaxStreams = "100";
 constexpr unsigned kDecodeThreads = 4;
 // Errors the decoder may report one after another before the stream counts as ended.
 constexpr int kMaxErrorsInRow = 1000;
+// The last frame shown is among the last packets in decoding order: those held back for
+// reordering (H.264 and HEVC hold back at most 16) and the one that comes after them. The end is
+// read from the last keyframe, or from this many entries of the index before its end where the
+// last keyframe lies further back, so that a long keyframe interval costs no more.
+constexpr int kTailEntries = 32;
+// Frames decoded after a landing, in a stream whose stamps have needed repair, before one is
+// handed out: the decoder has settled on display or decoding times again, and the frame before
+// the first one handed out is the one reading in order has there.
+constexpr int kSettlingFrames = 4;
+// The end is read only where those entries lie this close to the end of the file.
+constexpr std::int64_t kTailBytes = std::int64_t{16} << 20;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -218,7 +229,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     }
     CodecContextPtr codec = OpenCodec(*stream, error);
     if (!codec) return nullptr;
-    return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(format), *stream, std::move(codec)));
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(format), *stream, std::move(codec)));
+    if (!decoder->ReadPacketsEnd()) {
+        error = "cannot go back to the first frame";
+        return nullptr;
+    }
+    return decoder;
 }
 
 VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec)
@@ -233,6 +249,45 @@ VideoDecoder::VideoDecoder(FormatContextPtr format, AVStream& stream, CodecConte
       mFullIndex(IndexReachesEnd(*mFormat, stream)) {}
 
 VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::ReadPacketsEnd() {
+    // Only an index of every frame (MP4's sample tables, AVI's) lands a seek on the entry asked for,
+    // and gives the demuxer back its first packet as opening left it.
+    const int count = avformat_index_get_entries_count(mStream);
+    const AVIndexEntry* first = avformat_index_get_entry(mStream, 0);
+    if (!first || mStream->nb_frames <= 0 || count < mStream->nb_frames) return true;
+    int from = count - 1;
+    while (from > 0 && from > count - kTailEntries) {
+        const AVIndexEntry* entry = avformat_index_get_entry(mStream, from);
+        if (!entry || (entry->flags & AVINDEX_KEYFRAME)) break;
+        --from;
+    }
+    const AVIndexEntry* entry = avformat_index_get_entry(mStream, from);
+    // An index that does not reach the end of the file (one that holds only what opening read)
+    // would have the whole file read. Where the seek fails the demuxer stands at the start still.
+    const std::int64_t fileSize = avio_size(mFormat->pb);
+    if (!entry || entry->pos < 0 || fileSize <= 0 || fileSize - entry->pos > kTailBytes ||
+        av_seek_frame(mFormat.get(), mStream->index, entry->timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
+        return true;
+    }
+    while (av_read_frame(mFormat.get(), mPacket.get()) >= 0) {
+        const AVPacket& p = *mPacket;
+        // A frame is shown at its display time, or at a decoding time where the decoder finds display
+        // times that do not grow; decoding times come no later than display times elsewhere.
+        if (p.stream_index == mStream->index && p.pts != AV_NOPTS_VALUE && !(p.flags & AV_PKT_FLAG_DISCARD)) {
+            const StreamTicks length = p.duration > 0 ? p.duration : mFrameTicks;
+            const StreamTicks end = AddTicks(std::max(p.pts, p.dts), length);
+            mPacketsEnd = mPacketsEnd ? std::max(*mPacketsEnd, end) : end;
+        }
+        av_packet_unref(mPacket.get());
+    }
+    // Nothing has been decoded: the demuxer goes back to its first packet as opening left it.
+    const StreamTicks start = first->timestamp;
+    for (const auto how : kStartSeeks) {
+        if (SeekToStart(how, start)) return true;
+    }
+    return false;
+}
 
 bool VideoDecoder::DecodeNext(AVFrame& frame) {
     int errors = 0;
@@ -249,7 +304,13 @@ bool VideoDecoder::DecodeNext(AVFrame& frame) {
             }
             if (SizeIsSane(frame.width, frame.height) && frame.format >= 0 && Stamp(frame)) {
                 mAwaitWhole = false;
-                return true;
+                if (mSettling == 0) return true;
+                // Stamped only to place the frames after it as reading in order places them.
+                --mSettling;
+                const bool late = frame.pts > mWholeBy;
+                av_frame_unref(&frame);
+                if (late) return false;
+                continue;
             }
             av_frame_unref(&frame);
             if (++errors > kMaxErrorsInRow) return false;
@@ -298,19 +359,17 @@ bool VideoDecoder::SendNextPacket() {
 }
 
 void VideoDecoder::NotePacket(const AVPacket& packet) {
-    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    const StreamTicks t = DecodingTimeOf(packet);
     if (t == AV_NOPTS_VALUE) return;
     mLastSent = t;
-    if (packet.flags & AV_PKT_FLAG_KEY) {
-        if (mLastKeyframe && t > *mLastKeyframe) {
-            mLargestKeyframeGap = std::max(mLargestKeyframeGap, SubtractTicks(t, *mLastKeyframe));
-        }
-        mLastKeyframe = t;
-    }
+    if (packet.flags & AV_PKT_FLAG_KEY) mGap.Note(t);
 }
 
 bool VideoDecoder::Stamp(AVFrame& frame) {
     StreamTicks t = frame.best_effort_timestamp;
+    // The decoder took the time from the decoding times, having found display times that do not
+    // grow: which it takes depends on what it decoded before.
+    if (frame.pts != AV_NOPTS_VALUE && t != frame.pts) mStampsRepaired = true;
     if (t == AV_NOPTS_VALUE) {
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
         if (mLastStamp != AV_NOPTS_VALUE) {
@@ -320,13 +379,15 @@ bool VideoDecoder::Stamp(AVFrame& frame) {
         } else {
             return false;
         }
-    } else if (mLastStamp != AV_NOPTS_VALUE && t <= mLastStamp) {
+    } else if (const StreamTicks last = mLastStamp != AV_NOPTS_VALUE ? mLastStamp : mShownBefore;
+               last != kNoTime && t <= last) {
         // A frame stamped a frame's length or more before the one handed out last cannot be shown
         // in its place in time: it is passed over, as ffmpeg's command line passes it over.
         const StreamTicks length = frame.pkt_duration > 0 ? frame.pkt_duration : mFrameTicks;
-        if (AddTicks(t, length) <= mLastStamp) return false;
+        mStampsRepaired = true;
+        if (AddTicks(t, length) <= last) return false;
         // Display times must grow for "the last frame at or before a time" to mean anything.
-        t = AddTicks(mLastStamp, 1);
+        t = AddTicks(last, 1);
     }
     frame.pts = t;
     mLastStamp = t;
@@ -355,12 +416,21 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
     }
     if (result < 0) return false;
     Flushed(true);
+    // From the start the decoder chooses between display and decoding times as it did at open.
+    mCodec->pts_correction_num_faulty_pts = 0;
+    mCodec->pts_correction_num_faulty_dts = 0;
     return true;
 }
 
-bool VideoDecoder::SeekToByte(std::int64_t position) {
+bool VideoDecoder::SeekToByte(std::int64_t position, StreamTicks shownBefore) {
     if (av_seek_frame(mFormat.get(), -1, position, AVSEEK_FLAG_BYTE) < 0) return false;
     LandedBetweenKeyframes(std::numeric_limits<StreamTicks>::max());
+    mShownBefore = shownBefore;
+    // The decoder chooses between display and decoding times by how many of each it has seen go
+    // back, which emptying it does not reset: counted afresh, a landing chooses as reading on
+    // from the clip's start does, not by what the moves before it met.
+    mCodec->pts_correction_num_faulty_pts = 0;
+    mCodec->pts_correction_num_faulty_dts = 0;
     return true;
 }
 
@@ -380,13 +450,14 @@ void VideoDecoder::FollowClips(std::shared_ptr<ClipMap> clips) {
 }
 
 void VideoDecoder::PlaceOnTimeline(AVPacket& packet) {
-    const StreamTicks t = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    const StreamTicks t = DecodingTimeOf(packet);
     if (t == AV_NOPTS_VALUE) return;
     // A packet lasts as long as the demuxer says, else a frame of the nominal rate, as the scanner
     // that maps the clips counts it.
+    const StreamTicks pts = DisplayTimeOf(packet);
     if (const std::optional<Clip> clip =
-            mDetector.Feed(packet.pos, t, packet.duration > 0 ? packet.duration : mFrameTicks)) {
-        mClips->Add(clip->begin, clip->first, clip->step);
+            mDetector.Feed(packet.pos, t, pts, packet.duration > 0 ? packet.duration : mFrameTicks)) {
+        mClips->Add(clip->begin, clip->first, clip->step, clip->lastBefore);
     }
     if (packet.pos >= 0) mClip = mClips->IndexAtByte(packet.pos);
     const StreamTicks offset =
@@ -400,6 +471,9 @@ void VideoDecoder::LandedBetweenKeyframes(StreamTicks wholeBy) {
     Flushed(false);
     mAwaitWhole = true;
     mWholeBy = wholeBy;
+    // Where stamps have needed repair, how the first frames after the landing are stamped depends
+    // on the frames before them, which the landing did not decode: those are passed over.
+    mSettling = mStampsRepaired ? kSettlingFrames : 0;
 }
 
 void VideoDecoder::Flushed(bool atStart) {
@@ -407,9 +481,11 @@ void VideoDecoder::Flushed(bool atStart) {
     mDraining = false;
     mAtStart = atStart;
     mAwaitWhole = false;
+    mSettling = 0;
     mLastStamp = AV_NOPTS_VALUE;
+    mShownBefore = kNoTime;
     mLastSent.reset();
-    mLastKeyframe.reset();
+    mGap.Break();
     mDetector.Reset();
 }
 

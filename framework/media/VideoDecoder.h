@@ -59,9 +59,11 @@ public:
     bool SeekToStart(StartSeek how, StreamTicks firstTimestamp);
 
     // Moves to the packet that starts at byte `position` (one read before, at a keyframe) and
-    // empties the decoder; frames until the first that decodes whole are not handed out. false
-    // when the container cannot seek by bytes.
-    bool SeekToByte(std::int64_t position);
+    // empties the decoder; frames until the first that decodes whole are not handed out. Frames
+    // are placed as if one had been shown at `shownBefore` (kNoTime for none): reading on through
+    // a join, a clip's first frames come after the clip before's last. false when the container
+    // cannot seek by bytes.
+    bool SeekToByte(std::int64_t position, StreamTicks shownBefore = kNoTime);
 
     // Whether the container lets timestamps start again inside a file (MPEG-TS and MPEG-PS:
     // recordings split into clips and joined end to end).
@@ -88,14 +90,26 @@ public:
     // frame whose data lies past the file's end, or the first entry's when no keyframe comes
     // before it. Nothing for a file that holds every frame its index lists.
     std::optional<StreamTicks> LastHeldKeyframe() const;
+    // Where the stream's frames end by the times and lengths of its last packets, read at open
+    // from the index's last entries (nothing where the index does not list every frame, as MP4's
+    // and AVI's do, or those packets carry no display time). A container's declared length may stop before the last
+    // frame's end: an MP4 track's length follows its decoding times, which end before the
+    // display time of a last frame held back for reordering or shown late.
+    std::optional<StreamTicks> PacketsEnd() const noexcept { return mPacketsEnd; }
     // The largest distance between two keyframes read one after the other.
-    StreamTicks LargestKeyframeGap() const noexcept { return mLargestKeyframeGap; }
+    StreamTicks LargestKeyframeGap() const noexcept { return mGap.Largest(); }
+    // Whether frames have come with display times that did not grow from the one before, or that
+    // the decoder replaced with their decoding times: from then on a landing decodes a few frames
+    // before it hands one out, so that it stamps them as reading in order does.
+    bool StampsRepaired() const noexcept { return mStampsRepaired; }
     // How many frames the decoder has made since it opened, shown or not: what moves cost.
     std::uint64_t FramesDecoded() const noexcept { return mFramesDecoded; }
 
 private:
     VideoDecoder(FormatContextPtr format, AVStream& stream, CodecContextPtr codec);
 
+    // Reads PacketsEnd, then goes back to the first packet, before anything is decoded.
+    bool ReadPacketsEnd();
     bool SendNextPacket();
     bool DecodesWhole(const AVFrame& frame) const noexcept;
     void NotePacket(const AVPacket& packet);
@@ -112,6 +126,9 @@ private:
     StreamTicks mFrameTicks;
     bool mDraining = false;
     StreamTicks mLastStamp = AV_NOPTS_VALUE;
+    // Until a frame is handed out after a seek: the display time of the frame that reading on
+    // would have shown before (kNoTime for none).
+    StreamTicks mShownBefore = kNoTime;
     // Whether a frame without a timestamp can be placed: only at the start of the stream, or
     // after one with a timestamp.
     bool mAtStart = true;
@@ -119,14 +136,21 @@ private:
     // none after wholeBy.
     bool mAwaitWhole = false;
     StreamTicks mWholeBy = 0;
+    bool mStampsRepaired = false;
+    // Frames still to be decoded and stamped after a landing before one is handed out.
+    int mSettling = 0;
     // The decoder holds back the frames it decodes from missing references until its picture has
-    // recovered (H.264's recovery points): whatever it hands out decodes whole.
+    // recovered (H.264's recovery points): whatever it hands out decodes whole. After a flush it
+    // hands out nothing before an IDR picture, or before the frame recovery_frame_cnt reference
+    // frames after a recovery point (an intra refresh complete), and flags neither the recovery
+    // point nor the frames before that one as keyframes: a landing on a recovery point therefore
+    // shows nothing before its refresh is complete, whatever the container flagged key.
     bool mHoldsBackUnrecovered;
     std::optional<StreamTicks> mLastSent;
-    std::optional<StreamTicks> mLastKeyframe;
-    StreamTicks mLargestKeyframeGap = 0;
+    KeyframeGap mGap;
     std::uint64_t mFramesDecoded = 0;
     bool mFullIndex;
+    std::optional<StreamTicks> mPacketsEnd;
     // The clips packets are placed by (none: stamps as the file has them), and the one the last
     // packet read lay in.
     std::shared_ptr<ClipMap> mClips;

@@ -53,7 +53,7 @@ TEST_P(Restarts, areFoundWhereTheTimestampsStopFollowingOneAnother) {
     RestartDetector detector(kRule, GetParam().fromFileStart);
     std::vector<Clip> found;
     for (const Packet& packet : GetParam().packets) {
-        if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.length)) {
+        if (const std::optional<Clip> clip = detector.Feed(packet.position, packet.dts, packet.dts, packet.length)) {
             found.push_back(*clip);
         }
     }
@@ -92,6 +92,10 @@ const DetectionCase kDetections[] = {
     {"BeginningWithoutAPosition",
      {{0, 50 * kFrame}, {-1, 51 * kFrame}, {-1, 3 * kFrame}, {-1, 4 * kFrame}, {700, 5 * kFrame}},
      {{700, 3 * kFrame, 49 * kFrame}}},
+    // Two restarts before a packet with a byte position: the clip placed there moves by both.
+    {"TwoRestartsWithoutAPosition",
+     {{0, 50 * kFrame}, {-1, 3 * kFrame}, {-1, 900 * kFrame}, {700, 901 * kFrame}},
+     {{700, 900 * kFrame, 48 * kFrame - 896 * kFrame}}},
     {"TwoRestartsInARow",
      {{0, 50 * kFrame}, {100, 3 * kFrame}, {200, 900 * kFrame}},
      {{100, 3 * kFrame, 48 * kFrame}, {200, 900 * kFrame, -896 * kFrame}}},
@@ -132,6 +136,21 @@ TEST(ClipMap, takesTheClipsOfAnExactReadingBeforeAByte) {
     }
     // The same reading again changes nothing.
     EXPECT_FALSE(sampled.Adopt(exact, 3'500'000));
+}
+
+// Frames of a clip shown before the latest frame of the clip before come after it when reading
+// on: a target there belongs to the clip before.
+TEST(ClipMap, givesATargetBeforeTheLatestFrameOfTheClipBeforeToThatClip) {
+    ClipMap map;
+    // A 10 s clip from kStart whose last frame is shown a frame after its last decoding time
+    // ends, then one that starts again and follows that decoding time.
+    map.Add(1'000'000, kStart, 10 * kSecond, kStart + 10 * kSecond + kFrame);
+    ASSERT_EQ(map.ShownBefore(1), kStart + 10 * kSecond + kFrame);
+    EXPECT_EQ(map.ShownBefore(0), fw::media::kNoTime);
+    const StreamTicks times[] = {kStart + 10 * kSecond, kStart + 10 * kSecond + kFrame,
+                                 kStart + 10 * kSecond + kFrame + 1, kStart + 11 * kSecond};
+    const std::size_t clips[] = {0, 0, 1, 1};
+    for (std::size_t i = 0; i < std::size(times); ++i) EXPECT_EQ(map.IndexAtTime(times[i]), clips[i]) << i;
 }
 
 TEST(ClipMap, placesEachClipRightAfterTheOneBeforeOnTheTimeline) {
@@ -255,11 +274,8 @@ const PlanCase kPlans[] = {
      {MoveWay::LandOn(kMetAt65), MoveWay::SeekInClip(1, At(66) - 60 * kSecond),
       MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
     // A keyframe that reading has passed is no better than decoding on.
-    {"AheadOfAKeyframeReadAlready",
-     {At(64.9), At(65.1), false},
-     At(67.2),
-     {kMetAt65},
-     {MoveWay::SeekInClip(1, At(67.2) - 60 * kSecond), MoveWay::SeekInClip(0, kLatest), MoveWay::OpenAgain()}},
+    {"AheadOfAKeyframeReadAlready", {At(64.9), At(65.1), false}, At(66.5), {kMetAt65}, {MoveWay::StepOn()}},
+    {"ToTheFrameShown", {At(70), At(70.2), false}, At(70), {kMetAt65}, {MoveWay::StepOn()}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, Plans, ::testing::ValuesIn(kPlans),

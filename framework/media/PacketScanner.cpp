@@ -49,25 +49,24 @@ std::unique_ptr<PacketScanner> PacketScanner::Open(const std::string& path, cons
                other.codecpar->codec_id == stream.codecpar->codec_id &&
                av_cmp_q(other.time_base, stream.time_base) == 0;
     };
-    // Most containers name their streams in their header, which is all that reading packets
-    // needs; the others (MPEG-PS) only once packets have been read.
-    for (const bool readStreams : {true}) {
-        std::unique_ptr<WindowedFile> file = WindowedFile::Open(path);
-        if (!file) return nullptr;
-        FormatContextPtr format = OpenContainer(path, ignored, readStreams, file->Context());
-        if (!format) return nullptr;
-        for (unsigned i = 0; i < format->nb_streams; ++i) {
-            if (!sameStream(*format->streams[i])) continue;
-            for (unsigned j = 0; j < format->nb_streams; ++j) {
-                // Other pictures are large and of no use here; sound and the rest are kept, so
-                // that a read bounded in bytes ends where the video stops.
-                if (j != i && RawValue(format->streams[j]->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO) {
-                    format->streams[j]->discard = AVDISCARD_ALL;
-                }
+    // The streams are read as the movie's own demuxer read them: packet lengths and the decoding
+    // times of packets without one are guessed from what that finds, and clips placed by them
+    // must lie where the movie's decoder places them.
+    std::unique_ptr<WindowedFile> file = WindowedFile::Open(path);
+    if (!file) return nullptr;
+    FormatContextPtr format = OpenContainer(path, ignored, true, file->Context());
+    if (!format) return nullptr;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (!sameStream(*format->streams[i])) continue;
+        for (unsigned j = 0; j < format->nb_streams; ++j) {
+            // Other pictures are large and of no use here; sound and the rest are kept, so that a
+            // read bounded in bytes ends where the video stops.
+            if (j != i && RawValue(format->streams[j]->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO) {
+                format->streams[j]->discard = AVDISCARD_ALL;
             }
-            return std::unique_ptr<PacketScanner>(
-                new PacketScanner(std::move(file), std::move(format), static_cast<int>(i), rule, nominalLength));
         }
+        return std::unique_ptr<PacketScanner>(
+            new PacketScanner(std::move(file), std::move(format), static_cast<int>(i), rule, nominalLength));
     }
     return nullptr;
 }

@@ -17,8 +17,8 @@ namespace fw::media {
 // Reads every video packet of a file whose timestamps may start again, on a thread of its own and
 // without decoding, so that the map of its clips becomes exact whatever sampling the file at open
 // missed: a short clip between two samples, or a jump too small next to the bytes around it to
-// stand out. A move waits until the reading has passed its target; the reading of a 1 GB file
-// takes about a second from the page cache.
+// stand out. A move waits until the reading has passed its target; from the page cache the reading
+// goes through a 720p recording at about 600 MB a second.
 class ClipSurvey {
 public:
     // What the reading has found so far.

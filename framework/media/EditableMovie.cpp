@@ -76,9 +76,8 @@ public:
          media::DisplayGeometry geometry, std::shared_ptr<media::ClipMap> clips,
          std::unique_ptr<media::PacketScanner> scanner, std::optional<StreamTicks> end);
 
-    void StartSurvey();
-
 private:
+    void StartSurvey();
     double DurationOf(const media::VideoDecoder& decoder) const;
     void RaiseDuration(double seconds);
     void FollowSurvey(StreamTicks target);

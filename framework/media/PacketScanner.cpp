@@ -291,45 +291,41 @@ std::optional<StreamTicks> PacketScanner::EndOfPacketsIn(ClipMap& map, std::int6
     if (AtFileStart(from)) from = 0;
     if (!SeekTo(from, limit)) return std::nullopt;
     RestartDetector detector(mRule, AtFileStart(from));
-    std::size_t clip = map.IndexAtByte(from);
-    std::optional<StreamTicks> end;
+    Placing placing{map.IndexAtByte(from), std::nullopt};
     while (const std::optional<Packet> packet = Next(limit)) {
         TrackClips(map, detector, *packet);
-        if (packet->position >= 0) {
-            clip = map.IndexAtByte(packet->position);
-            mLastVideo = *packet;
-        }
-        const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
-        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
-        end = end ? std::max(*end, packetEnd) : packetEnd;
+        if (packet->position >= 0) mLastVideo = *packet;
+        placing.Place(map, detector, *packet);
         if (packets) ++*packets;
     }
-    return end;
+    return placing.end;
+}
+
+StreamTicks PacketScanner::Placing::Place(const ClipMap& map, const RestartDetector& detector, const Packet& packet) {
+    if (packet.position >= 0) clip = map.IndexAtByte(packet.position);
+    const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
+    const StreamTicks packetEnd = AddTicks(AddTicks(packet.pts, offset), packet.length);
+    end = end ? std::max(*end, packetEnd) : packetEnd;
+    return offset;
 }
 
 std::optional<StreamTicks> PacketScanner::Survey(ClipMap& map, const std::function<bool(const Progress&)>& progress) {
     if (mSize <= 0 || !SeekTo(0, mSize)) return std::nullopt;
     RestartDetector detector(mRule, true);
-    std::size_t clip = 0;
-    std::optional<StreamTicks> end;
+    Placing placing;
     Progress done{0, std::numeric_limits<StreamTicks>::min()};
     std::uint64_t read = 0;
     while (const std::optional<Packet> packet = Next(std::numeric_limits<std::int64_t>::max())) {
         TrackClips(map, detector, *packet);
-        if (packet->position >= 0) {
-            clip = map.IndexAtByte(packet->position);
-            // A clip that begins here is known once this packet is read.
-            done.readTo = packet->position + 1;
-        }
-        const StreamTicks offset = AddTicks(map[clip].offset, detector.PendingStep());
-        const StreamTicks packetEnd = AddTicks(AddTicks(packet->pts, offset), packet->length);
-        end = end ? std::max(*end, packetEnd) : packetEnd;
+        // A clip that begins at this packet is known once it is read.
+        if (packet->position >= 0) done.readTo = packet->position + 1;
+        const StreamTicks offset = placing.Place(map, detector, *packet);
         done.reached = std::max(done.reached, AddTicks(packet->dts, offset));
         if (++read % kSurveyReport == 0 && !progress(done)) return std::nullopt;
     }
     done.readTo = std::numeric_limits<std::int64_t>::max();
     if (!progress(done)) return std::nullopt;
-    return end;
+    return placing.end;
 }
 
 std::int64_t PacketScanner::PlaceBefore(std::int64_t low, std::int64_t high, StreamTicks t) {

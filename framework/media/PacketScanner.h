@@ -63,6 +63,15 @@ private:
         bool key;
     };
 
+    // Packets read one after another, placed on the timeline: the clip the last one with a byte
+    // position lay in, and the latest end of a packet so far.
+    struct Placing {
+        std::size_t clip = 0;
+        std::optional<StreamTicks> end;
+        // The packet's offset onto the timeline; its end counts.
+        StreamTicks Place(const ClipMap& map, const RestartDetector& detector, const Packet& packet);
+    };
+
     PacketScanner(std::unique_ptr<WindowedFile> file, FormatContextPtr format, int streamIndex, RestartRule rule,
                   StreamTicks nominalLength);
 

@@ -416,9 +416,7 @@ bool VideoDecoder::SeekToStart(StartSeek how, StreamTicks firstTimestamp) {
     }
     if (result < 0) return false;
     Flushed(true);
-    // From the start the decoder chooses between display and decoding times as it did at open.
-    mCodec->pts_correction_num_faulty_pts = 0;
-    mCodec->pts_correction_num_faulty_dts = 0;
+    CountStampFaultsAfresh();
     return true;
 }
 
@@ -426,12 +424,13 @@ bool VideoDecoder::SeekToByte(std::int64_t position, StreamTicks shownBefore) {
     if (av_seek_frame(mFormat.get(), -1, position, AVSEEK_FLAG_BYTE) < 0) return false;
     LandedBetweenKeyframes(std::numeric_limits<StreamTicks>::max());
     mShownBefore = shownBefore;
-    // The decoder chooses between display and decoding times by how many of each it has seen go
-    // back, which emptying it does not reset: counted afresh, a landing chooses as reading on
-    // from the clip's start does, not by what the moves before it met.
+    CountStampFaultsAfresh();
+    return true;
+}
+
+void VideoDecoder::CountStampFaultsAfresh() noexcept {
     mCodec->pts_correction_num_faulty_pts = 0;
     mCodec->pts_correction_num_faulty_dts = 0;
-    return true;
 }
 
 bool VideoDecoder::TimestampsMayRestart() const noexcept {

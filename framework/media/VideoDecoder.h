@@ -92,9 +92,9 @@ public:
     std::optional<StreamTicks> LastHeldKeyframe() const;
     // Where the stream's frames end by the times and lengths of its last packets, read at open
     // from the index's last entries (nothing where the index does not list every frame, as MP4's
-    // and AVI's do, or those packets carry no display time). A container's declared length may stop before the last
-    // frame's end: an MP4 track's length follows its decoding times, which end before the
-    // display time of a last frame held back for reordering or shown late.
+    // and AVI's do, or those packets carry no display time). A container's declared length may
+    // stop before the last frame's end: an MP4 track's length follows its decoding times, which
+    // end before the display time of a last frame held back for reordering or shown late.
     std::optional<StreamTicks> PacketsEnd() const noexcept { return mPacketsEnd; }
     // The largest distance between two keyframes read one after the other.
     StreamTicks LargestKeyframeGap() const noexcept { return mGap.Largest(); }
@@ -114,6 +114,10 @@ private:
     bool DecodesWhole(const AVFrame& frame) const noexcept;
     void NotePacket(const AVPacket& packet);
     bool Stamp(AVFrame& frame);
+    // The decoder chooses between display and decoding times by how many of each it has seen go
+    // back, which emptying it does not reset: counted afresh, a landing chooses as reading on
+    // from where it lands does, not by what the moves before it met.
+    void CountStampFaultsAfresh() noexcept;
     void Flushed(bool atStart);
     void PlaceOnTimeline(AVPacket& packet);
     // After a seek that may land between keyframes: see SeekTo.
